@@ -62,19 +62,20 @@ struct SessionResult {
 };
 
 // Runs a whole session in the current directory on the given answers, as
-// from a terminal when `interactive`.
-inline SessionResult run_session(const std::string& answers, bool interactive = false) {
+// from a terminal when `interactive`, with the options of a command line.
+inline SessionResult run_session(const std::string& answers, bool interactive = false,
+                                 const RunOptions& options = {}) {
   std::istringstream in(answers);
   std::ostringstream out;
   std::ostringstream err;
   SessionResult r{};
-  Console con{in, out, err, [&r, &out](const std::string& command) {
-                r.commands.push_back(command);
-                out << "ran " << command << '\n';
-                return 0;
-              }};
+  Console con{in, out, err};
   con.interactive = interactive;
-  r.status = run_serigen(con);
+  r.status = run_serigen(con, options, [&r, &out](const std::string& command) {
+    r.commands.push_back(command);
+    out << "ran " << command << '\n';
+    return 0;
+  });
   r.out = out.str();
   r.err = err.str();
   return r;

@@ -52,45 +52,45 @@ namespace {
 
 bool ends_value(char c) { return c == ' ' || c == ',' || c == '/'; }
 
+// The value that begins at `pos`: enclosed in apostrophes or quotation
+// marks (a doubled delimiter stands for one; it must end on its line), or
+// up to the next blank, comma, slash or line end.
+ListValue value_at(const LineReader& source, std::string_view line, std::size_t pos) {
+  ListValue v;
+  v.found = true;
+  const char delim = line[pos];
+  if (delim != '\'' && delim != '"') {
+    std::size_t end = pos;
+    while (end < line.size() && !ends_value(line[end])) ++end;
+    v.text = line.substr(pos, end - pos);
+    v.end = end;
+    return v;
+  }
+  v.quoted = true;
+  for (++pos; pos < line.size(); ++pos) {
+    if (line[pos] == delim) {
+      if (pos + 1 < line.size() && line[pos + 1] == delim) {
+        ++pos;
+      } else {
+        v.end = pos + 1;
+        return v;
+      }
+    }
+    v.text += line[pos];
+  }
+  fail_io(kConversionError, source.unit, source.file, "a quoted text that does not end on its line");
+}
+
 struct ListScanner {
   LineReader& source;
   std::string line;
   std::size_t pos = 0;
   bool have_line = false;
 
-  // Next line when the current one is used up; false when none is needed.
   void fetch() {
     source.require_line(line);
     pos = 0;
     have_line = true;
-  }
-
-  // A value enclosed in apostrophes or quotation marks; a doubled delimiter
-  // stands for one, and the value may continue on the next line.
-  std::string quoted() {
-    char delim = line[pos++];
-    std::string value;
-    for (;;) {
-      if (pos >= line.size()) {
-        fetch();
-        continue;
-      }
-      char c = line[pos++];
-      if (c == delim) {
-        if (pos < line.size() && line[pos] == delim) {
-          ++pos;
-        } else {
-          return value;
-        }
-      }
-      value += c;
-    }
-  }
-
-  std::string_view unquoted() {
-    std::size_t start = pos;
-    while (pos < line.size() && !ends_value(line[pos])) ++pos;
-    return std::string_view(line).substr(start, pos - start);
   }
 };
 
@@ -137,15 +137,19 @@ void read_list(LineReader& source, std::span<const InItem> items) {
       } else {
         ++next;  // null value
       }
-    } else if (c == '\'' || c == '"') {
-      std::string value = in.quoted();
-      store(source, items[next++], value, true);
-      comma_separates = true;
     } else {
-      store(source, items[next++], in.unquoted(), false);
+      ListValue v = value_at(source, in.line, in.pos);
+      in.pos = v.end;
+      store(source, items[next++], v.text, v.quoted);
       comma_separates = true;
     }
   }
+}
+
+ListValue first_list_value(const LineReader& source, std::string_view line) {
+  std::size_t pos = line.find_first_not_of(' ');
+  if (pos == std::string_view::npos || line[pos] == ',' || line[pos] == '/') return {};
+  return value_at(source, line, pos);
 }
 
 }  // namespace serigen

@@ -20,8 +20,21 @@ inline constexpr int kListIntegerWidth = 12;
 // blank. A write with no items gives a line with no characters.
 void write_list(std::string& out, std::string_view eol, std::span<const OutItem> items);
 
+// The first value of a line, as a list-directed read takes it: its text
+// (without its quotes, a doubled quote taken as one) and the column after
+// it. Null when the line holds no value before a comma or a slash.
+struct ListValue {
+  bool found = false;
+  std::string text;
+  bool quoted = false;
+  std::size_t end = 0;
+};
+// Throws a conversion error for a quoted text that does not end on its line.
+ListValue first_list_value(const LineReader& source, std::string_view line);
+
 // Reads values separated by blanks, commas or line ends into the items.
-// Empty lines are passed over; a slash ends the read; a null value (two
+// Empty lines are passed over; a quoted text ends on its line; a slash ends
+// the read; a null value (two
 // commas, or a leading comma) leaves its item as it was. The rest of the last
 // line read is skipped.
 void read_list(LineReader& source, std::span<const InItem> items);

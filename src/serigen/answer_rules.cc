@@ -1,6 +1,7 @@
 #include "serigen/answer_rules.h"
 
 #include <charconv>
+#include <cmath>
 #include <vector>
 
 #include "format/pattern.h"
@@ -26,15 +27,11 @@ int number(std::string_view digits) {
   return digits.size() > 9 ? 1000000000 : v;
 }
 
-// A month outside 1 to 12 stops the run later; until then its day may be
-// up to 31.
-int days_in(int year, int month) { return month < 1 || month > 12 ? 31 : days_in_month(year, month); }
-
 constexpr std::string_view kStartForm =
     "a start yyyy mm dd hh (or three or four numbers: year, month, day and hour)";
 
 // "2010 6 15 0" and "2010 06 15": whole numbers separated by blanks.
-Fixed<13> laid_out(std::string_view line) {
+Date laid_out(std::string_view line) {
   std::vector<std::string_view> words;
   for (std::size_t at = 0; at < line.size();) {
     if (line[at] == ' ') {
@@ -50,60 +47,22 @@ Fixed<13> laid_out(std::string_view line) {
   for (std::string_view w : words) {
     if (!all_digits(w)) throw Refusal{std::string(kStartForm), std::string(line)};
   }
-  auto two = [&](std::size_t k) {
-    int v = k < words.size() ? number(words[k]) : 0;
-    if (v > 99) throw Refusal{std::string(kStartForm), std::string(line)};
-    return std::string(1, static_cast<char>('0' + v / 10)) + static_cast<char>('0' + v % 10);
-  };
-  int year = number(words[0]);
-  if (year < 1000 || year > 9999) throw Refusal{"a year from 1000 to 9999", std::string(line)};
-  return Fixed<13>(std::to_string(year) + " " + two(1) + " " + two(2) + " " + two(3));
+  Date d{number(words[0]), number(words[1]), number(words[2]), words.size() == 4 ? number(words[3]) : 0};
+  if (d.year < 1000 || d.year > 9999) throw Refusal{"a year from 1000 to 9999", std::string(line)};
+  if (d.month > 99 || d.day > 99 || d.hour > 99) throw Refusal{std::string(kStartForm), std::string(line)};
+  return d;
 }
 
-}  // namespace
-
-Fixed<1> take_yes_no(std::string_view line) {
-  if (line.find_first_not_of(' ') == std::string_view::npos) return Fixed<1>();
-  if (line[0] == 'y' || line[0] == 'n') return Fixed<1>(line.substr(0, 1));
-  throw Refusal{"y or n (an empty line counts as no)", std::string(line)};
+bool in_layout(std::string_view line) {
+  return line.size() >= 13 && all_digits(line.substr(0, 4)) && all_digits(line.substr(5, 2)) &&
+         all_digits(line.substr(8, 2)) && all_digits(line.substr(11, 2));
 }
 
-Fixed<13> take_start(std::string_view line, bool month_required) {
-  const bool in_layout = line.size() >= 13 && all_digits(line.substr(0, 4)) && all_digits(line.substr(5, 2)) &&
-                         all_digits(line.substr(8, 2)) && all_digits(line.substr(11, 2));
-  const Fixed<13> start = in_layout ? Fixed<13>(line.substr(0, 13)) : laid_out(line);
-  const std::string_view s = start.view();
-  const int year = number(s.substr(0, 4));
-  const int month = number(s.substr(5, 2));
-  const int day = number(s.substr(8, 2));
-  const int hour = number(s.substr(11, 2));
-  if (year < 1000) throw Refusal{"a year from 1000 to 9999", std::string(line)};
-  if (month_required && (month < 1 || month > 12)) throw Refusal{"a month from 1 to 12", std::string(line)};
-  if (day < 1 || day > days_in(year, month)) throw Refusal{"a day within its month", std::string(line)};
-  if (hour > 23) throw Refusal{"an hour from 0 to 23", std::string(line)};
-  return start;
-}
+// A month outside 1 to 12 stops the run later; until then its day may be
+// up to 31.
+int days_in(int year, int month) { return month < 1 || month > 12 ? 31 : days_in_month(year, month); }
 
-void check_series_length(const Fixed<13>& start, std::int32_t events, std::int32_t months_per_event) {
-  const std::string_view s = start.view();
-  const std::int64_t year = number(s.substr(0, 4));
-  const std::int64_t month = number(s.substr(5, 2));
-  if (events < 1 || (months_per_event != 1 && months_per_event != 12) || month < 1 || month > 12) return;
-  const std::int64_t last_year =
-      months_per_event == 12 ? year + events - 1 : (year * 12 + month - 1 + std::int64_t{events} - 1) / 12;
-  if (last_year > 9999) {
-    throw Refusal{"a start from which " + std::to_string(events) + " events begin by the year 9999",
-                  std::string(start.trimmed())};
-  }
-}
-
-void check_months_per_event(std::int32_t months) {
-  if (months != 1 && months != 12) throw Refusal{"1 or 12", std::to_string(months)};
-}
-
-namespace {
-
-void check_file_name_characters(const Fixed<8>& name) {
+void check_file_name_characters(const Name& name) {
   for (char c : name.view()) {
     auto u = static_cast<unsigned char>(c);
     if (u < 32 || u == 127 || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) {
@@ -114,9 +73,14 @@ void check_file_name_characters(const Fixed<8>& name) {
 
 }  // namespace
 
-void check_designation(const Fixed<8>& designation) { check_file_name_characters(designation); }
+bool legacy_naming(const Name& designation) { return designation[0] == 'n' && designation[1] == 'a'; }
 
-void check_basin(const Fixed<8>& basin) {
+void check_designation(const Name& designation) {
+  check_file_name_characters(designation);
+  if (designation.trimmed().empty()) throw Refusal{"a designation, or na for legacy names", ""};
+}
+
+void check_basin(const Name& basin) {
   check_file_name_characters(basin);
   // The basin's files are named by the characters before its first blank.
   std::string part(basin.view().substr(0, basin.view().find(' ')));
@@ -127,6 +91,64 @@ void check_basin(const Fixed<8>& basin) {
   if (part == "CON" || part == "PRN" || part == "AUX" || part == "NUL" || numbered) {
     throw Refusal{"a basin name that is not a device name of Windows", std::string(basin.trimmed())};
   }
+}
+
+std::string name_cut(std::string_view text) {
+  if (text.size() <= Name::size()) return {};
+  std::string why = "names hold at most 8 bytes, and \"" + std::string(text) + "\" has " + std::to_string(text.size());
+  // A UTF-8 character goes on in bytes 10xxxxxx: the cut splits it.
+  if ((static_cast<unsigned char>(text[Name::size()]) & 0xC0) == 0x80) why += "; the cut falls inside a character";
+  return why;
+}
+
+std::string legacy_lookalike(const Name& designation) {
+  if (!legacy_naming(designation) || designation == "na") return {};
+  return "a designation that begins with na selects the legacy names, as na does";
+}
+
+std::string basin_blank(const Name& basin) {
+  const std::string_view b = basin.trimmed();
+  if (b.empty() || b.find(' ') == std::string_view::npos) return {};
+  if (b[0] == ' ') return "a basin name that begins with a blank names its files by that blank";
+  return "the basin's files are named by the characters before the first blank";
+}
+
+YesNo take_yes_no(std::string_view line) {
+  if (line.find_first_not_of(' ') == std::string_view::npos) return YesNo();
+  if (line[0] == 'y' || line[0] == 'n') return YesNo(line.substr(0, 1));
+  throw Refusal{"y or n (an empty line counts as no)", std::string(line)};
+}
+
+TypedStart take_start(std::string_view line) {
+  if (!in_layout(line)) return {laid_out(line), {}};
+  const Date d{number(line.substr(0, 4)), number(line.substr(5, 2)), number(line.substr(8, 2)),
+               number(line.substr(11, 2))};
+  std::string_view rest = line.substr(13);
+  rest.remove_prefix(std::min(rest.size(), rest.find_first_not_of(' ')));
+  return {d, rest};
+}
+
+void check_start(const Date& d, bool month_required, std::string_view as_given) {
+  if (d.year < 1000 || d.year > 9999) throw Refusal{"a year from 1000 to 9999", std::string(as_given)};
+  if (month_required && (d.month < 1 || d.month > 12)) throw Refusal{"a month from 1 to 12", std::string(as_given)};
+  if (d.day < 1 || d.day > days_in(d.year, d.month)) throw Refusal{"a day within its month", std::string(as_given)};
+  if (d.hour > 23) throw Refusal{"an hour from 0 to 23", std::string(as_given)};
+}
+
+void check_series_length(const Date& start, std::int32_t events, std::int32_t months_per_event) {
+  const std::int64_t year = start.year;
+  const std::int64_t month = start.month;
+  if (events < 1 || (months_per_event != 1 && months_per_event != 12) || month < 1 || month > 12) return;
+  const std::int64_t last_year =
+      months_per_event == 12 ? year + events - 1 : (year * 12 + month - 1 + std::int64_t{events} - 1) / 12;
+  if (last_year > 9999) {
+    throw Refusal{"a start from which " + std::to_string(events) + " events begin by the year 9999",
+                  start_text(start)};
+  }
+}
+
+void check_months_per_event(std::int32_t months) {
+  if (months != 1 && months != 12) throw Refusal{"1 or 12", std::to_string(months)};
 }
 
 void check_report_step(std::int32_t hours) {
@@ -141,6 +163,62 @@ void check_rate(float rate) {
     auto r = std::to_chars(typed, typed + sizeof typed, rate);
     throw Refusal{"a rate that fits its five columns, from -9.99 to 99.99", std::string(typed, r.ptr)};
   }
+}
+
+bool rounded_by_its_field(double rate) {
+  const double hundredths = rate * 100.0;
+  // A float read from "0.1" is not 0.1 exactly; a rate rounded by the field
+  // is off by far more than that.
+  return std::fabs(hundredths - std::round(hundredths)) > 1e-3;
+}
+
+std::int32_t exact_whole_number(std::string_view text, std::string_view what) {
+  std::string_view digits = text;
+  if (!digits.empty() && digits[0] == '+') digits.remove_prefix(1);
+  std::int32_t value = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || digits[0] == '-' && text[0] == '+') {
+    throw Refusal{"one whole number of " + std::string(what), std::string(text)};
+  }
+  return value;
+}
+
+double exact_number(std::string_view text, std::string_view what) {
+  std::string_view digits = text;
+  if (!digits.empty() && digits[0] == '+') digits.remove_prefix(1);
+  double value = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::general);
+  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value) ||
+      (digits[0] == '-' && text[0] == '+')) {
+    throw Refusal{"one number (" + std::string(what) + ") with a decimal point, not a comma", std::string(text)};
+  }
+  return value;
+}
+
+YesNo exact_yes_no(std::string_view text) {
+  if (text.empty()) return YesNo();
+  if (text == "y" || text == "yes" || text == "true") return YesNo("y");
+  if (text == "n" || text == "no" || text == "false") return YesNo("n");
+  throw Refusal{"y, n, yes, no, true, false, or empty for no answer", std::string(text)};
+}
+
+Date exact_start(std::string_view text) {
+  TypedStart typed = take_start(text);
+  if (!typed.dropped.empty()) throw Refusal{std::string(kStartForm) + " with nothing after it", std::string(text)};
+  return typed.date;
+}
+
+Name exact_name(std::string_view text, std::string_view what) {
+  if (std::string why = name_cut(text); !why.empty()) throw Refusal{std::string(what) + " of at most 8 bytes", std::string(text)};
+  if (!text.empty() && text.back() == ' ') throw Refusal{std::string(what) + " without trailing blanks", std::string(text)};
+  return Name(text);
+}
+
+std::string start_text(const Date& d) {
+  auto two = [](std::int32_t v) {
+    return std::string(1, static_cast<char>('0' + v / 10 % 10)) + static_cast<char>('0' + v % 10);
+  };
+  return std::to_string(d.year) + " " + two(d.month) + " " + two(d.day) + " " + two(d.hour);
 }
 
 }  // namespace serigen

@@ -1,15 +1,15 @@
-// What the program takes as an answer. Answers that would write a file the
-// model cannot read, a wrong file or an ambiguous one are refused; where the
-// meaning is certain (a start typed without leading zeros) the answer is
-// put in its usual form. Typed answers and answers given otherwise go
-// through the same rules.
+// What the program takes as an answer: one function per rule, called by
+// every way an answer comes in (the console, an option, an answer file).
+// Answers that would write a file the model cannot read, a wrong file or an
+// ambiguous one are refused; where the meaning is certain (a start typed
+// without leading zeros) the answer is put in its usual form.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "format/fixed_text.h"
+#include "serigen/answers.h"
 
 namespace serigen {
 
@@ -19,34 +19,72 @@ struct Refusal {
   std::string answer;
 };
 
-// A y/n answer: an empty line or a line of blanks (a blank: no), or a line
-// whose first column is y or n. The first column is kept.
-Fixed<1> take_yes_no(std::string_view line);
+// "na" in the first two characters of the designation selects legacy names:
+// no designation in the event file's name and the legacy gridded names.
+bool legacy_naming(const Name& designation);
 
-// The start: yyyy mm dd hh by column (digits in 1-4, 6-7, 9-10, 12-13, as
-// before), or three or four whole numbers separated by blanks, put into
-// that layout (a missing hour is 00). The date must be real: year 1000 to
-// 9999, day within its month, hour 0 to 23. A month outside 1 to 12 is
-// refused only when `month_required`; otherwise the run stops on it later,
-// as it always has.
-Fixed<13> take_start(std::string_view line, bool month_required);
+// Names: no character that cannot stand in a file name on Windows or
+// Linux. A designation is not blank. A basin name is not blank nor a device
+// name of Windows, since it becomes a file name of its own.
+void check_designation(const Name& designation);
+void check_basin(const Name& basin);
 
-// A series of `events` of `months_per_event` from `start` (taken by
-// take_start) must begin its last event by the year 9999.
-void check_series_length(const Fixed<13>& start, std::int32_t events, std::int32_t months_per_event);
+// Why a name of `text` bytes would be cut to the 8 bytes of its field;
+// empty when it fits.
+std::string name_cut(std::string_view text);
+
+// A designation that begins with "na" selects legacy names; one that is more
+// than "na" does so too, which is never what was meant.
+std::string legacy_lookalike(const Name& designation);
+
+// Why the basin's files would not be named by the whole basin name (they
+// are named by the characters before its first blank); empty when they are.
+std::string basin_blank(const Name& basin);
+
+// A y/n answer at the console: an empty line or a line of blanks (a blank:
+// no), or a line whose first column is y or n. The first column is kept.
+YesNo take_yes_no(std::string_view line);
+
+// The start as typed at the console: yyyy mm dd hh by column (digits in
+// 1-4, 6-7, 9-10, 12-13), or three or four whole numbers separated by
+// blanks (a missing hour is 00). `dropped` is what stands after the 13
+// columns of the first form, which is not read.
+struct TypedStart {
+  Date date;
+  std::string_view dropped;
+};
+TypedStart take_start(std::string_view line);
+
+// The date must be real: year 1000 to 9999, day within its month, hour 0 to
+// 23. A month outside 1 to 12 is refused only when `month_required`;
+// otherwise the run stops on it at the first event, as it always has.
+void check_start(const Date& start, bool month_required, std::string_view as_given);
+
+// A series of `events` of `months_per_event` from `start` must begin its
+// last event by the year 9999.
+void check_series_length(const Date& start, std::int32_t events, std::int32_t months_per_event);
 
 // Months per event: 1 or 12.
 void check_months_per_event(std::int32_t months);
 
-// The designation and the basin name as stored: no character that cannot
-// stand in a file name on Windows or Linux. The basin name is also not blank
-// nor a device name of Windows, since it becomes a file name of its own.
-void check_designation(const Fixed<8>& designation);
-void check_basin(const Fixed<8>& basin);
-
 // Numbers written into fixed fields: a reporting step of 1 to 99999 hours,
-// a disaggregation rate that fits its five columns with two decimals.
+// a disaggregation rate that fits its five columns.
 void check_report_step(std::int32_t hours);
 void check_rate(float rate);
+
+// The rate's field holds two decimals: a rate with more would be rounded.
+bool rounded_by_its_field(double rate);
+
+// Values given whole, by an option or in an answer file.
+std::int32_t exact_whole_number(std::string_view text, std::string_view what);
+double exact_number(std::string_view text, std::string_view what);
+YesNo exact_yes_no(std::string_view text);
+Date exact_start(std::string_view text);
+// A name: at most 8 bytes, nothing cut, trailing blanks refused (the files
+// cannot show them).
+Name exact_name(std::string_view text, std::string_view what);
+
+// The start as the answer file and reports show it: yyyy mm dd hh.
+std::string start_text(const Date& start);
 
 }  // namespace serigen

@@ -6,6 +6,7 @@
 #include "format/file_unit.h"
 #include "format/io_error.h"
 #include "format/pattern.h"
+#include "serigen/answer_rules.h"
 #include "serigen/scratch.h"
 #include "serigen/stop.h"
 
@@ -32,12 +33,6 @@ Fixed<8> name_of(const Event& e) {
   return Fixed<8>(name);
 }
 
-std::int32_t date_number(std::string_view text) {
-  std::int32_t value = 0;
-  if (!parse_integer_field(text, value)) fail_conversion(kUnitInternal, "start answer", text, ItemKind::Integer);
-  return value;
-}
-
 [[noreturn]] void abort_series(Console& con, std::string_view why) {
   say(con, {why});
   say(con, {});
@@ -46,21 +41,19 @@ std::int32_t date_number(std::string_view text) {
 
 }  // namespace
 
-SeriesStart split_start(const Fixed<13>& start) {
-  std::string_view s = start.view();
+SeriesStart split_start(const Date& start) {
   SeriesStart r;
   Event& e = r.first;
-  e.year_text = s.substr(0, 4);
-  e.month_text = s.substr(5, 2);
-  e.day_text = s.substr(8, 2);
-  e.hour_text = s.substr(11, 2);
+  const std::string text = start_text(start);  // yyyy mm dd hh
+  e.year_text = text.substr(0, 4);
+  e.month_text = text.substr(5, 2);
+  e.day_text = text.substr(8, 2);
+  e.hour_text = text.substr(11, 2);
   e.name = name_of(e);
-  // Blanks inside a field are passed over and a blank field is 0, so the
-  // start 2010 06 15 gives hour 0 and a blank hour text.
-  e.year = date_number(e.year_text.view());
-  e.month = date_number(e.month_text.view());
-  r.day = date_number(e.day_text.view());
-  r.hour = date_number(e.hour_text.view());
+  e.year = start.year;
+  e.month = start.month;
+  r.day = start.day;
+  r.hour = start.hour;
   return r;
 }
 

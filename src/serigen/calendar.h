@@ -6,6 +6,7 @@
 
 #include "format/console.h"
 #include "format/fixed_text.h"
+#include "serigen/answers.h"
 
 namespace serigen {
 
@@ -21,18 +22,16 @@ struct Event {
   std::int32_t hours = 0;
 };
 
-// The start answer taken apart: the first event, and the start's day and
-// hour as numbers.
+// The start taken apart: the first event, and the start's day and hour.
 struct SeriesStart {
   Event first;
   std::int32_t day = 0;
   std::int32_t hour = 0;
 };
 
-// Takes the start answer column by column: year 1-4, month 6-7, day 9-10,
-// hour 12-13. A date field that is not a number ends the run with an input
-// conversion error.
-SeriesStart split_start(const Fixed<13>& start);
+// The first event of a series from its start: the date texts are the
+// year in four digits and the month, day and hour in two.
+SeriesStart split_start(const Date& start);
 
 // The event after `previous`: one month or one year on, day "01", the start
 // hour. `step_records` receives the lines of temp5.fls.

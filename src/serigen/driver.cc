@@ -10,10 +10,10 @@
 
 #include "format/file_unit.h"
 #include "format/os.h"
+#include "serigen/answer_file.h"
 #include "serigen/answers.h"
 #include "serigen/calendar.h"
 #include "serigen/chain_list.h"
-#include "serigen/command_line.h"
 #include "serigen/event_writer.h"
 #include "serigen/name_table.h"
 #include "serigen/questionnaire.h"
@@ -89,18 +89,19 @@ void warn_no_events(Console& con, std::int32_t count) {
 
 // --save-config: the answers as an answer file, replaced whole.
 void save_answers(const std::string& path, const Answers& answers) {
+  const std::string text = answer_file_text(answers);
   FileUnit file(kUnitSavedAnswers, path);
   if (int code = file.open(WhenMissing::CreateWithRecords); code != 0) {
     fail_io("open error", kUnitSavedAnswers, path, os::error_text(code));
   }
-  file.put_records(answers_file_text(answers));
+  file.put_records(text);
   file.close();
 }
 
 // --no-clobber: the run does not start over event files that exist.
-void refuse_to_clobber(Console& con, const SeriesAnswers& series) {
+void refuse_to_clobber(Console& con, const Answers& series) {
   const std::int32_t months = series.months_per_event;
-  const std::int32_t month = split_start(series.start).first.month;
+  const std::int32_t month = series.start.month;
   if ((months != 1 && months != 12) || month < 1 || month > 12) return;  // the run stops on them first
   std::vector<std::string> existing;
   for (const PlannedEvent& p : plan_series(con, series)) {
@@ -120,16 +121,15 @@ void refuse_to_clobber(Console& con, const SeriesAnswers& series) {
 // --plan: the answers, then the series as a table; nothing is written but
 // the answer file of --save-config.
 void plan(Console& con, const RunOptions& options) {
-  Answers answers;
-  answers.series = ask_series_questions(con, options.presets);
-  std::vector<PlannedEvent> events = plan_series(con, answers.series);
-  if (!events.empty()) answers.model = ask_model_questions(con, options.presets);
+  Answers answers = ask_questions(con, Stage::Series, options.given, {});
+  std::vector<PlannedEvent> events = plan_series(con, answers);
+  if (!events.empty()) answers = ask_questions(con, Stage::Model, options.given, answers);
   if (!options.save_config.empty() && !events.empty()) save_answers(options.save_config, answers);
   show_plan(con, events);
-  warn_no_events(con, answers.series.event_count);
+  warn_no_events(con, answers.event_count);
 }
 
-void run(Console& con, const RunOptions& options) {
+void run(Console& con, const RunOptions& options, const CommandRunner& run_command) {
   say_lines(con, kStartBanner);
   say(con, {});
   say(con, {kSeeInfo});
@@ -139,8 +139,8 @@ void run(Console& con, const RunOptions& options) {
   // With --no-clobber nothing at all is made before the series is known to
   // be new, so the series questions come first.
   if (options.no_clobber) {
-    answers.series = ask_series_questions(con, options.presets);
-    refuse_to_clobber(con, answers.series);
+    answers = ask_questions(con, Stage::Series, options.given, answers);
+    refuse_to_clobber(con, answers);
   }
   // Never written; kept open and locked for the whole run, so that a second
   // run in the same directory cannot mix its files with this one's.
@@ -151,26 +151,26 @@ void run(Console& con, const RunOptions& options) {
         "wait for it to end, or run in another directory");
   }
   remove_unfinished_files();
-  if (!options.no_clobber) answers.series = ask_series_questions(con, options.presets);
-  const SeriesStart start = split_start(answers.series.start);
+  if (!options.no_clobber) answers = ask_questions(con, Stage::Series, options.given, answers);
+  const SeriesStart start = split_start(answers.start);
   FileUnit chain(kUnitChainList, kChainListPath);
   open_chain_list(con, chain);
 
-  const std::int32_t months = answers.series.months_per_event;
+  const std::int32_t months = answers.months_per_event;
   Event event = start.first;
   bool warned_in_place = false;
   // The counter is wider than the event count, so it cannot overflow.
-  for (std::int64_t number = 1; number <= answers.series.event_count; ++number) {
+  for (std::int64_t number = 1; number <= answers.event_count; ++number) {
     const bool first = number == 1;
     if (!first) event = next_event(event, months, start);
     event.hours = event_length(con, months, event);
     date_record(event, first);
     if (first) {
-      answers.model = ask_model_questions(con, options.presets);
+      answers = ask_questions(con, Stage::Model, options.given, answers);
       if (!options.save_config.empty()) save_answers(options.save_config, answers);
     }
-    const EventFiles files = build_name_table(answers.model.basin, answers.series.designation, event.name);
-    if (first) overwrite_warning(con, !options.yes);
+    const EventFiles files = build_name_table(answers.basin, answers.designation, event.name);
+    if (first) overwrite_warning(con, !options.yes, run_command);
     if (write_event(con, answers, event, files) && !warned_in_place) {
       warned_in_place = true;
       warn(con, "the directory of " + std::string(files.event.trimmed()) +
@@ -180,7 +180,7 @@ void run(Console& con, const RunOptions& options) {
   }
   chain.close();
 
-  warn_no_events(con, answers.series.event_count);
+  warn_no_events(con, answers.event_count);
   say_lines(con, kClosingLines);
   say(con, {});
   say_lines(con, kClosingBanner);
@@ -203,9 +203,9 @@ int end_with(Console& con, std::string_view message, int status) {
 
 }  // namespace
 
-int run_serigen(Console& con, const RunOptions& options) {
+int run_serigen(Console& con, const RunOptions& options, const CommandRunner& run_command) {
   try {
-    run(con, options);
+    run(con, options, run_command);
     return end_with(con, "Normal ending", kExitNormal);
   } catch (const ProgramStop& stop) {
     return end_with(con, stop.message, stop.status);

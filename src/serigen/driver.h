@@ -4,21 +4,23 @@
 #include <string>
 
 #include "format/console.h"
-#include "serigen/presets.h"
+#include "serigen/given_answers.h"
+#include "serigen/questionnaire.h"
 
 namespace serigen {
 
 struct RunOptions {
-  Presets presets;          // answers given before the run
+  GivenAnswers given;       // answers given before the run
   bool yes = false;         // show the overwrite warning without pausing
   bool no_clobber = false;  // refuse to start over existing event files
   bool plan = false;        // show the series; write nothing
   std::string save_config;  // write the answers to this answer file
 };
 
-// Asks the questions and writes the series in the working directory.
-// Returns the exit status: 0 normal ending, 1 a failure stop, 2 an
-// input/output error or a bad option.
-int run_serigen(Console& con, const RunOptions& options = {});
+// Asks the questions and writes the series in the working directory; the
+// pause hands a command typed at a terminal to `run_command`. Returns the
+// exit status: 0 normal ending, 1 a failure stop, 2 an input/output error or
+// a bad option.
+int run_serigen(Console& con, const RunOptions& options = {}, const CommandRunner& run_command = run_system_command);
 
 }  // namespace serigen

@@ -4,6 +4,8 @@
 
 #include "format/file_unit.h"
 #include "format/pattern.h"
+#include "serigen/answer_rules.h"
+#include "serigen/questions.h"
 #include "serigen/stop.h"
 
 namespace serigen {
@@ -30,43 +32,28 @@ constexpr Pattern kEmpty{"()"};
 constexpr Pattern kChainCount{"(':noeventstofollow',17X,'00')"};
 constexpr Pattern kEnd{"('eof')"};
 
-// Switch lines 9 to 38: an answer of the questionnaire, or always "n".
-struct Switch {
-  const char* keyword;
-  Fixed<1> ModelAnswers::*answer;
+// Switch lines 9 to 38, in order. A line that carries an answer is named
+// by its question in the question table; the others always read "n".
+constexpr std::array<std::string_view, 30> kSwitchKeywords = {
+    ":snwflg",  ":sedflg",  ":vapflg",   ":smrflg",  ":resinflg", ":tbcflg",   ":resumflg",     ":contflg",
+    ":routeflg", ":crseflg", ":kenueflg", ":picflg",  ":wetflg",   ":modelflg", ":shdflg",       ":trcflg",
+    ":frcflg",  ":initflg", ":hdrflg",   ":grdflg",  ":ntrlflg",  ":nudgeflg", ":resetflg",     ":divertflg",
+    ":pafflg",  ":fliflg",  ":lakeflg",  ":iceflg",  ":FEWSflg",  ":netCDFoutflg",
 };
-constexpr std::array<Switch, 30> kSwitches = {{
-    {":snwflg", &ModelAnswers::snow},
-    {":sedflg", nullptr},
-    {":vapflg", &ModelAnswers::evaporation},
-    {":smrflg", &ModelAnswers::disaggregation},
-    {":resinflg", &ModelAnswers::reservoir_inflow},
-    {":tbcflg", nullptr},
-    {":resumflg", nullptr},
-    {":contflg", nullptr},
-    {":routeflg", nullptr},
-    {":crseflg", nullptr},
-    {":kenueflg", nullptr},
-    {":picflg", nullptr},
-    {":wetflg", &ModelAnswers::wetland},
-    {":modelflg", nullptr},
-    {":shdflg", nullptr},
-    {":trcflg", nullptr},
-    {":frcflg", nullptr},
-    {":initflg", nullptr},
-    {":hdrflg", nullptr},
-    {":grdflg", nullptr},
-    {":ntrlflg", nullptr},
-    {":nudgeflg", nullptr},
-    {":resetflg", nullptr},
-    {":divertflg", &ModelAnswers::diversions},
-    {":pafflg", nullptr},
-    {":fliflg", nullptr},
-    {":lakeflg", &ModelAnswers::lake_evaporation},
-    {":iceflg", &ModelAnswers::ice_factors},
-    {":FEWSflg", nullptr},
-    {":netCDFoutflg", nullptr},
-}};
+constexpr auto kSwitchAnswers = [] {
+  std::array<YesNo Answers::*, kSwitchKeywords.size()> answers{};
+  for (std::size_t i = 0; i < kSwitchKeywords.size(); ++i) answers[i] = carried_on(kSwitchKeywords[i]);
+  return answers;
+}();
+static_assert(
+    [] {
+      std::size_t carried = 0;
+      for (const Question& q : kQuestions) carried += q.carried_on.empty() ? 0 : 1;
+      std::size_t written = 0;
+      for (auto answer : kSwitchAnswers) written += answer != nullptr ? 1 : 0;
+      return carried == written;
+    }(),
+    "every answer carried on a switch line has its line");
 
 // Lines 41 to 47: fixed factors.
 struct Factor {
@@ -161,8 +148,7 @@ void data_file_line(EventText& t, const DataFile& f, const Fixed<8>& event_name,
 }  // namespace
 
 void format_event(std::string& out, const Answers& answers, const Event& event, const EventFiles& files) {
-  const ModelAnswers& model = answers.model;
-  const Fixed<8>& designation = answers.series.designation;
+  const Name& designation = answers.designation;
   EventText t{out};
   // Header.
   t.mark();
@@ -174,23 +160,23 @@ void format_event(std::string& out, const Answers& answers, const Event& event, 
   t.line<kTwoChars>(Keyword(":hour"), event.hour_text);
   t.mark();
   // Switches.
-  for (const Switch& s : kSwitches) {
-    if (s.answer != nullptr) {
-      t.line<kAnswer>(Keyword(s.keyword), model.*s.answer);
+  for (std::size_t i = 0; i < kSwitchKeywords.size(); ++i) {
+    if (kSwitchAnswers[i] != nullptr) {
+      t.line<kAnswer>(Keyword(kSwitchKeywords[i]), answers.*kSwitchAnswers[i]);
     } else {
-      t.line<kFixedValue>(Keyword(s.keyword), "n    ");
+      t.line<kFixedValue>(Keyword(kSwitchKeywords[i]), "n    ");
     }
   }
   t.mark();
   // Initial state and factors.
   t.line<kFixedValue>(Keyword(":intsoilmoisture"), "0.25 0.25 0.25 0.25 0.25");
   for (const Factor& f : kFactors) t.line<kFixedValue>(Keyword(f.keyword), f.value);
-  t.line<kRate>(Keyword(":disaggregate"), model.rate);
+  t.line<kRate>(Keyword(":disaggregate"), answers.rate);
   t.mark();
   // Time settings.
   t.line<kCount>(Keyword(":hoursraindata"), event.hours);
   t.line<kCount>(Keyword(":hoursflowdata"), event.hours);
-  t.line<kCount>(Keyword(":deltat_report"), model.report_step);
+  t.line<kCount>(Keyword(":deltat_report"), answers.report_step);
   t.mark();
   // Model files.
   t.line<kReference>(Keyword(":basinfilename"), files.basin);

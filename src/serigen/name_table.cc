@@ -6,6 +6,7 @@
 
 #include "format/file_unit.h"
 #include "format/pattern.h"
+#include "serigen/answer_rules.h"
 #include "serigen/answers.h"
 #include "serigen/questionnaire.h"
 #include "serigen/scratch.h"
@@ -121,13 +122,17 @@ EventFiles build_name_table(const Fixed<8>& basin, const Fixed<8>& designation, 
   return {name_at(starts[0]), name_at(starts[1]), name_at(starts[2]), name_at(starts[3]), name_at(starts[4])};
 }
 
-void overwrite_warning(Console& con, bool pauses) {
+void overwrite_warning(Console& con, bool pauses, const CommandRunner& run_command) {
   for (std::string_view line : kWarning) say(con, {line});
-  if (pauses) wait_for_enter(con, "Hit enter to continue");
+  if (pauses) {
+    wait_for_enter(con, run_command, "Hit enter to continue");
+  } else {
+    refuse_answer_out_of_step(con);
+  }
   say(con, {});
   for (std::string_view line : kRecentChanges) say(con, {line});
   say(con, {});
-  if (pauses) wait_for_enter(con, "Hit enter to continue");
+  if (pauses) wait_for_enter(con, run_command, "Hit enter to continue");
 }
 
 }  // namespace serigen

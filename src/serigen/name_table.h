@@ -4,6 +4,7 @@
 
 #include "format/console.h"
 #include "format/fixed_text.h"
+#include "serigen/questionnaire.h"
 
 namespace serigen {
 
@@ -28,6 +29,8 @@ EventFiles build_name_table(const Fixed<8>& basin, const Fixed<8>& designation, 
 
 // The overwrite warning with its two pauses (without them when `pauses` is
 // false), shown before the first event file is written.
-void overwrite_warning(Console& con, bool pauses = true);
+// With answers from a file or a pipe and no pauses, a further answer line
+// is refused where the first pause would have read it.
+void overwrite_warning(Console& con, bool pauses, const CommandRunner& run_command);
 
 }  // namespace serigen

@@ -1,28 +1,40 @@
-// The console dialogue that fills the answers of a run.
+// The console dialogue that fills the answers of a run, driven by the
+// question table, and the pause.
 #pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
 
 #include "format/console.h"
 #include "serigen/answers.h"
-#include "serigen/presets.h"
+#include "serigen/given_answers.h"
 
 namespace serigen {
 
-// Once, before the event loop: designation, number of events, months per
-// event and the start. A question with a preset answer is not asked: its
-// lines are not shown, and a preset that a typed answer would not pass is a
-// usage error.
-SeriesAnswers ask_series_questions(Console& con, const Presets& presets = {});
+// Asks the questions of one stage in the order of the table, each with its
+// lines and the empty lines around it; a given answer is not asked, and its
+// lines are not shown. A value given for a question that the answers do not
+// ask (a factor after n to snow), or that the rules between answers refuse,
+// is a usage error. Returns the answers with the stage's filled in.
+Answers ask_questions(Console& con, Stage stage, const GivenAnswers& given, Answers answers);
 
-// In the first event: reporting time step, the eight y/n answers (with the
-// snow conversion factor and the disaggregation rate after a "y"), then the
-// basin name.
-ModelAnswers ask_model_questions(Console& con, const Presets& presets = {});
+// The rules between given answers, checked before anything is asked.
+void check_given_answers(const GivenAnswers& given);
 
-// Checks every preset on its own and against the others that are given,
-// before anything is asked.
-void check_presets(const Presets& presets);
+// Runs a command line through the system's command interpreter.
+using CommandRunner = std::function<int(const std::string&)>;
+int run_system_command(const std::string& command);
 
-// The pause, with the end of the answers reported as the answer it lacks.
-void wait_for_enter(Console& con, std::string_view message);
+// Shows the message and waits for an empty line. At a terminal, any other
+// line is run as a command and the message is shown again. From a file or a
+// pipe, a line of blanks also continues and any other line is refused: a
+// command is never run from answers.
+void wait_for_enter(Console& con, const CommandRunner& run_command, std::string_view message);
+
+// Where a pause would have read: with answers from a file or a pipe, a line
+// that is not blank is one answer too many, refused as the pause refuses
+// it. Reads nothing when no answer was read from the console in this run.
+void refuse_answer_out_of_step(Console& con);
 
 }  // namespace serigen

@@ -26,7 +26,7 @@ const char* what_is_there(const FileName& file) {
 
 }  // namespace
 
-std::vector<PlannedEvent> plan_series(Console& con, const SeriesAnswers& series) {
+std::vector<PlannedEvent> plan_series(Console& con, const Answers& series) {
   std::vector<PlannedEvent> events;
   if (series.event_count < 1) return events;
   const SeriesStart start = split_start(series.start);

@@ -18,7 +18,7 @@ struct PlannedEvent {
 
 // Every event of the series with its file. Stops as a run does on months
 // per event other than 1 or 12 or a start month outside 1 to 12.
-std::vector<PlannedEvent> plan_series(Console& con, const SeriesAnswers& series);
+std::vector<PlannedEvent> plan_series(Console& con, const Answers& series);
 
 // The plan as a table: name, start, hours, event file and what is there now.
 void show_plan(Console& con, const std::vector<PlannedEvent>& events);

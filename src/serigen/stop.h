@@ -44,6 +44,15 @@ struct AnswerFailure {
 };
 std::string answer_failure_report(const AnswerFailure& f);
 
+// An answer the program does not take when the answers come from a file or
+// a pipe: the run stops at it rather than go on out of step.
+struct RefusedAnswer {
+  std::string question;  // the question's main prompt line
+  std::size_t line;      // the answer's line number
+  std::string accepted;  // what is accepted there
+  std::string answer;    // the answer as read
+};
+
 // "serigen: refused answer to "<question>" (line <n> of the answers):
 // <what is accepted>, not "<answer>"", without line end.
 std::string refused_answer_report(const RefusedAnswer& r);

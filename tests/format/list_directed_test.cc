@@ -76,7 +76,7 @@ TEST(ListDirectedRead, TextsQuotedOrNot) {
   const std::vector<std::pair<const char*, const char*>> cases = {
       {"CaPA RDRS", "CaPA    "}, {"RDRS2023Long", "RDRS2023"}, {"'Ca PA'", "Ca PA   "},
       {"\"a,b/c\"", "a,b/c   "}, {"'it''s'", "it's    "},      {"na,x", "na      "},
-      {"\n\nna\r", "na      "},  {"'   '", "        "},        {"'split\nline'", "splitlin"},
+      {"\n\nna\r", "na      "},  {"'   '", "        "},
   };
   for (const auto& [input, expected] : cases) {
     Fixed<8> t;
@@ -108,6 +108,15 @@ TEST(ListDirectedRead, FailuresAreReported) {
       EXPECT_EQ(e.kind, kConversionError) << input;
       EXPECT_EQ(e.unit, kUnitConsoleIn);
     }
+  }
+  // A quoted text ends on its line: the read goes no further.
+  Fixed<8> quoted;
+  LineReader split = text("'split\nline'");
+  try {
+    read_list(split, {quoted});
+    ADD_FAILURE() << "a quoted text went on to the next line";
+  } catch (const IoFailure& e) {
+    EXPECT_EQ(e.detail, "a quoted text that does not end on its line");
   }
   std::int32_t n = 0;
   LineReader src = text("\n\n");

@@ -41,11 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::istringstream in(input);
   std::ostringstream out, err;
   std::size_t commands = 0;
-  Console con(in, out, err, [&commands](const std::string&) {
+  Console con(in, out, err);
+  int status = run_serigen(con, {}, [&commands](const std::string&) {
     ++commands;
     return 0;
   });
-  int status = run_serigen(con);
   if (status < 0 || status > 2) __builtin_trap();
   if (status == 0 && err.str().size() >= 14 && err.str().compare(err.str().size() - 14, 14, "Normal ending\n") != 0) {
     __builtin_trap();

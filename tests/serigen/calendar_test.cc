@@ -1,4 +1,5 @@
 #include "serigen/calendar.h"
+#include "serigen/answer_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ Event series(const char* start_answer, std::int32_t months, int n, std::vector<N
   std::istringstream in;
   std::ostringstream out, err;
   Console con(in, out, err);
-  const SeriesStart start = split_start(Fixed<13>(start_answer));
+  const SeriesStart start = split_start(take_start(start_answer).date);
   Event e = start.first;
   for (int k = 1; k <= n; ++k) {
     if (k > 1) e = next_event(e, months, start);
@@ -58,8 +59,8 @@ TEST(EventCalendar, NamesAndLengthsOfASeries) {
       {"2011 03 01 00", 12, {{"20110301", 8784}, {"20120301", 8760}}},
       {"2012 02 01 00", 12, {{"20120201", 8784}}},
       {"2099 06 01 00", 12, {{"20990601", 8760}, {"21000601", 8760}}},
-      // Taken by column, not by blank-separated words.
-      {"2010 6 15 0", 1, {{"20106 5 ", 720}, {"20100701", 744}}},
+      // April and May: 720 and 744 hours.
+      {"2011 04 01 00", 1, {{"20110401", 720}, {"20110501", 744}}},
   };
   for (const Case& c : cases) {
     ScratchDir dir;
@@ -83,12 +84,11 @@ TEST(EventCalendar, DateTextsAndScratchFiles) {
   EXPECT_EQ(slurp("temp5.fls"), "20101001\r\n  15 001\r\n");  // two-digit month
 }
 
-TEST(EventCalendar, ShortStartAnswerLeavesABlankHour) {
+TEST(EventCalendar, ShortStartAnswerGetsHourZero) {
   ScratchDir dir;
   const Event e = series("2010 06 15", 1, 1);
-  EXPECT_EQ(e.hour_text.view(), "  ");
-  EXPECT_EQ(split_start(Fixed<13>("2010 06 15")).hour, 0);
-  EXPECT_EQ(slurp("temp1.fls"), "2010 06 15   \r\n");
+  EXPECT_EQ(e.hour_text.view(), "00");
+  EXPECT_EQ(slurp("temp1.fls"), "2010 06 15 00\r\n");
   EXPECT_FALSE(std::filesystem::exists("temp5.fls"));  // one event: no step
 }
 
@@ -102,23 +102,13 @@ TEST(EventCalendar, WrongMonthsOrStartMonthStopBeforeAnyScratchFile) {
     std::ostringstream out, err;
     Console con(in, out, err);
     try {
-      event_length(con, months, split_start(Fixed<13>(start)).first);
+      event_length(con, months, split_start(take_start(start).date).first);
       ADD_FAILURE() << start << " was accepted";
     } catch (const ProgramStop& stop) {
       EXPECT_EQ(stop.message, "Program aborted in evt @ 130");
       EXPECT_EQ(stop.status, kExitFailureStop);
     }
     EXPECT_EQ(out.str(), message);
-  }
-}
-
-TEST(EventCalendar, LettersInTheStartDateAreAConversionError) {
-  try {
-    split_start(Fixed<13>("20x0 06 15 00"));
-    ADD_FAILURE() << "letters were read as a year";
-  } catch (const IoFailure& e) {
-    EXPECT_EQ(io_failure_report(e),
-              "serigen: input conversion error (unit -1, file start answer): \"20x0\" is not an integer");
   }
 }
 

@@ -151,9 +151,9 @@ TEST(Driver, NothingEscapesTheRun) {
     ScratchDir dir;
     std::istringstream in(kSeries + kFirstEvent + "dir\n");
     std::ostringstream out, err;
-    Console con(in, out, err, c.runner);
+    Console con(in, out, err);
     con.interactive = true;
-    EXPECT_EQ(run_serigen(con), 1);
+    EXPECT_EQ(run_serigen(con, {}, c.runner), 1);
     EXPECT_EQ(err.str(), c.report);
     EXPECT_FALSE(fs::exists("event/20100615.evt"));
   }

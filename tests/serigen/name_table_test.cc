@@ -64,7 +64,7 @@ TEST(NameTable, WarningWithItsTwoPauses) {
   std::istringstream in("\n\n");
   std::ostringstream out, err;
   Console con(in, out, err);
-  overwrite_warning(con);
+  overwrite_warning(con, true, [](const std::string&) { return 0; });
   EXPECT_EQ(out.str(),
             "                      if names correspond\n WARNING:\n Existing evt files may be overwritten\n"
             "                      if names correspond\n Hit Ctrl C to abort\nHit enter to continue\n\n"

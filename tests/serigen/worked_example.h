@@ -16,7 +16,7 @@ struct WorkedExample {
 
 inline WorkedExample worked_example() {
   WorkedExample x;
-  ModelAnswers& m = x.answers.model;
+  Answers& m = x.answers;
   for (Fixed<1>* a : {&m.snow, &m.evaporation, &m.disaggregation, &m.reservoir_inflow, &m.wetland, &m.diversions,
                       &m.lake_evaporation, &m.ice_factors}) {
     *a = "y";
@@ -24,7 +24,7 @@ inline WorkedExample worked_example() {
   m.rate = 2.5f;
   m.report_step = 1;
   m.basin = "gr10k";
-  x.answers.series.designation = "na";
+  x.answers.designation = "na";
   x.event.year_text = "2010";
   x.event.month_text = "06";
   x.event.day_text = "01";

@@ -102,35 +102,79 @@ TEST(Answers, StartsWithoutLeadingZerosGiveTheFilesOfTheLayout) {
 }
 
 // A command line or an answer file that cannot be used: exit 2, one line
-// naming the option or the key, nothing written.
+// naming the option, or the file, line and key; nothing written. Values
+// are taken whole: what the files could not carry exactly is refused.
 TEST(CommandLine, UsageErrorsNameTheOptionOrTheKey) {
   struct Case {
     std::vector<std::string> args;
     std::string toml;  // given as run.toml when not empty
     std::string report;
   };
+  const std::string yes_no = "y, n, yes, no, true, false, or empty for no answer";
+  const std::string start_form =
+      "a start yyyy mm dd hh (or three or four numbers: year, month, day and hour) with nothing after it";
   const std::vector<Case> cases = {
       {{"answers.txt"}, "", "serigen: The following argument was not expected: answers.txt; see serigen --help"},
       {{"--months", "6"}, "", "serigen: bad value for --months: expected 1 or 12, not \"6\""},
-      {{"--events=three"}, "", "serigen: bad value for --events: \"three\" is not an integer"},
+      {{"--events=three"}, "", "serigen: bad value for --events: expected one whole number of events, not \"three\""},
+      {{"--events", "2 5"}, "", "serigen: bad value for --events: expected one whole number of events, not \"2 5\""},
       {{"--start", "2010 13 01 00"}, "", "serigen: bad value for --start: expected a month from 1 to 12, not \"2010 13 01 00\""},
-      {{"--snow", "Y"}, "", "serigen: bad value for --snow: expected y or n (an empty line counts as no), not \"Y\""},
-      {{"--snow=n", "--snow-factor=25"}, "", "serigen: --snow-factor is given, but the answer to snow melt is not y"},
-      {{"--disaggregate", "", "--rate", "2"}, "", "serigen: --rate is given, but the answer to disaggregation is not y"},
+      {{"--start", "2010 06 15 00 junk"}, "", "serigen: bad value for --start: expected " + start_form + ", not \"2010 06 15 00 junk\""},
+      {{"--snow", "Y"}, "", "serigen: bad value for --snow: expected " + yes_no + ", not \"Y\""},
+      {{"--snow", "yellow"}, "", "serigen: bad value for --snow: expected " + yes_no + ", not \"yellow\""},
+      {{"--snow=n", "--snow-factor=25"}, "",
+       "serigen: --snow-factor is given, but the answer to \"will you be running the snow melt  routines? y/n\" is not y"},
+      {{"--disaggregate", "", "--rate", "2"}, "",
+       "serigen: --rate is given, but the answer to \"will you be disaggregating precipitation? y/n\" is not y"},
+      {{"--rate", "2,5"}, "",
+       "serigen: bad value for --rate: expected one number (mm/hr) with a decimal point, not a comma, not \"2,5\""},
+      {{"--rate", "2.555"}, "", "serigen: bad value for --rate: expected a rate with at most two decimals, not \"2.555\""},
       {{"--basin", "nul"}, "",
        "serigen: bad value for --basin: expected a basin name that is not a device name of Windows, not \"nul\""},
+      {{"--basin", "AUX"}, "",
+       "serigen: bad value for --basin: expected a basin name that is not a device name of Windows, not \"AUX\""},
+      {{"--basin", "PRN"}, "",
+       "serigen: bad value for --basin: expected a basin name that is not a device name of Windows, not \"PRN\""},
+      {{"--basin", "GrandRiver10k"}, "", "serigen: bad value for --basin: expected a basin name of at most 8 bytes, not \"GrandRiver10k\""},
+      {{"--basin", " gr10k"}, "", "serigen: bad value for --basin: expected a basin name without blanks, not \" gr10k\""},
+      {{"--basin", "gr 10k"}, "", "serigen: bad value for --basin: expected a basin name without blanks, not \"gr 10k\""},
+      {{"--designation", "CaPA 2023"}, "",
+       "serigen: bad value for --designation: expected a designation of at most 8 bytes, not \"CaPA 2023\""},
+      {{"--designation", "CaPA/2023"}, "",
+       "serigen: bad value for --designation: expected a designation of at most 8 bytes, not \"CaPA/2023\""},
+      {{"--designation", "CaPA/23"}, "",
+       "serigen: bad value for --designation: expected a name without \\ / : * ? \" < > | or control characters, not \"CaPA/23\""},
+      {{"--designation", "CaPAAAA\xc3\xa9"}, "",
+       "serigen: bad value for --designation: expected a designation of at most 8 bytes, not \"CaPAAAA\xc3\xa9\""},
+      {{"--designation", "narr"}, "",
+       "serigen: bad value for --designation: expected na, or a designation that does not begin with na, not \"narr\""},
+      {{"--designation", ""}, "", "serigen: bad value for --designation: expected a designation, or na for legacy names, not \"\""},
       {{"--events", "1200", "--months", "1", "--start", "9950 01 01 00"}, "",
        "serigen: bad value for --start: expected a start from which 1200 events begin by the year 9999, not \"9950 01 "
        "01 00\""},
-      {{"--config", "run.toml"}, "months = 6\n", "serigen: bad value for months in run.toml: expected 1 or 12, not \"6\""},
+      {{"--config", "run.toml"}, "months = 6\n", "serigen: run.toml:1:1: bad value for months: expected 1 or 12, not \"6\""},
       {{"--config", "run.toml", "--months", "1", "--yes"}, "months = 6\n", ""},  // the option beats the file
-      {{"--config", "run.toml"}, "month = 1\n", "serigen: INI was not able to parse month; see serigen --help"},
-      {{"--config", "missing.toml"}, "", "serigen: --config: File does not exist: missing.toml; see serigen --help"},
+      {{"--config", "run.toml"}, "# ours\nreport_step = 1\n",
+       "serigen: run.toml:2:1: unknown key \"report_step\" (did you mean \"report-step\"?)"},
+      {{"--config", "run.toml"}, "designation = \"na\"\nevents = 3\ndesignation = \"CaPA\"\n",
+       "serigen: run.toml:3:15: Error while parsing key-value pair: cannot redefine existing string 'designation'"},
+      {{"--config", "run.toml"}, "designation = na\n",
+       "serigen: run.toml:1:17: a text is written in quotes: write designation = \"na\""},
+      {{"--config", "run.toml"}, "designation = \"Ca#PA\" # a comment\nsnow = 2010-06-15\n",
+       "serigen: run.toml:2:1: bad value for snow: expected \"y\", \"n\", \"\", true or false, not a date"},
+      {{"--config", "run.toml"}, "start = 2010-06-15T06:30:00\n",
+       "serigen: run.toml:1:1: bad value for start: expected a local date and time on the hour, such as "
+       "2010-06-15T06:00:00"},
+      {{"--config", "run.toml"}, std::string("events = 3\0\n", 12), "serigen: run.toml: holds NUL bytes (UTF-16 text?); save it as UTF-8 text"},
+      {{"--config", "run.toml"}, "# " + std::string(1024 * 1024, 'x') + "\n",
+       "serigen: run.toml: larger than 1 MB; an answer file is a few lines"},
+      {{"--config", "missing.toml"}, "", "serigen: missing.toml: cannot read the answer file: No such file or directory"},
+      {{"--config", "."}, "", "serigen: .: an answer file must be a regular file"},
       {{"-C", "nowhere"}, "", "serigen: -C: cannot work in nowhere: No such file or directory"},
   };
   for (const Case& c : cases) {
     fs::path work = fresh_directory("usage");
-    if (!c.toml.empty()) std::ofstream(work / "run.toml") << c.toml;
+    if (!c.toml.empty()) std::ofstream(work / "run.toml", std::ios::binary) << c.toml;
     RunOptions options;
     options.args = c.args;
     // Answers for the questions the options leave, when the run goes on.
@@ -149,16 +193,57 @@ TEST(CommandLine, UsageErrorsNameTheOptionOrTheKey) {
   }
 }
 
-// The cases answered by options, by an answer file and by both with the
-// console keep the files of the same series answered on the console.
-TEST(CommandLine, OptionCasesWriteTheFilesOfTheConsoleRun) {
-  const fs::path cases = fs::path(SERIGEN_TEST_DATA) / "sessions" / "cases";
-  const auto console = file_tree(cases / "overview_legacy_monthly" / "expected");
-  for (const char* name : {"options_answer_every_question", "config_file_answers", "options_mixed_with_console"}) {
-    auto files = file_tree(cases / name / "expected");
-    files.erase("run.toml");  // the answer file itself
-    EXPECT_EQ(files, console) << name;
+// Options, answer files in every shape a person would write, and both
+// mixed with the console write the files of the same series typed at the
+// console, byte for byte.
+TEST(CommandLine, EveryWayInWritesTheFilesOfTheConsoleRun) {
+  fs::path typed = fresh_directory("typed");
+  ASSERT_EQ(run_binary(typed, answers_with({}), {}).status, 0);
+  const auto console = file_tree(typed);
+  const std::vector<std::string> every_option = {
+      "--designation", "na",  "--events", "3", "--months", "1", "--start", "2010 06 15 00", "--report-step", "1",
+      "--snow", "y", "--snow-factor", "1.0", "--disaggregate", "y", "--rate", "2.5", "--evaporation", "y",
+      "--reservoir-inflow", "y", "--wetland", "y", "--diversions", "y", "--lake-evaporation", "y", "--ice", "y",
+      "--basin", "gr10k", "--yes"};
+  struct Way {
+    std::vector<std::string> args;
+    std::string toml;
+    std::string answers;
+  };
+  const std::string toml_every =
+      "designation = \"na\"\nevents = 3\nmonths = 1\nstart = \"2010 06 15 00\"\nreport-step = 1\nsnow = \"y\"\n"
+      "snow-factor = 1.0\ndisaggregate = \"y\"\nrate = 2.5\nevaporation = \"y\"\nreservoir-inflow = \"y\"\n"
+      "wetland = \"y\"\ndiversions = \"y\"\nlake-evaporation = \"y\"\nice = \"y\"\nbasin = \"gr10k\"\n";
+  const std::vector<Way> ways = {
+      {every_option, "", ""},
+      {{"--config", "run.toml", "--yes"}, toml_every, ""},
+      // What a person would write: booleans, a TOML date, numbers in quotes,
+      // a byte-order mark and CR LF line ends.
+      {{"--config", "run.toml", "--yes"},
+       "\xEF\xBB\xBF# by hand\r\ndesignation = 'na'\r\nevents = \"3\"\r\nmonths = 1\r\nstart = 2010-06-15\r\n"
+       "report-step = 1\r\nsnow = true\r\nsnow-factor = 1\r\ndisaggregate = \"yes\"\r\nrate = \"2.50\"\r\n"
+       "evaporation = true\r\nreservoir-inflow = true\r\nwetland = \"y\"\r\ndiversions = true\r\n"
+       "lake-evaporation = true\r\nice = true\r\nbasin = \"gr10k\"\r\n",
+       ""},
+      {{"--config", "run.toml", "--yes"}, "start = 2010-06-15T00:00:00\nsnow = \"y\"\n",
+       "na\n3\n1\n1\n1.0\ny\n2.5\ny\ny\ny\ny\ny\ny\ngr10k\n"},
+      {{"--designation=na", "--start=2010 06 15 00", "--snow=y", "--snow-factor=1.0", "--basin=gr10k"}, "",
+       "3\n1\n1\ny\n2.5\ny\ny\ny\ny\ny\ny\n\n\n"},
+  };
+  for (const Way& way : ways) {
+    fs::path work = fresh_directory("way");
+    if (!way.toml.empty()) std::ofstream(work / "run.toml", std::ios::binary) << way.toml;
+    RunOptions options;
+    options.args = way.args;
+    BinaryRun run = run_binary(work, way.answers, options);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "Normal ending\n");
+    auto files = file_tree(work);
+    files.erase("run.toml");
+    EXPECT_EQ(files, console) << way.toml;
+    fs::remove_all(work);
   }
+  fs::remove_all(typed);
 }
 
 // A session typed once, saved, then repeated from the answer file alone.
@@ -167,10 +252,12 @@ TEST(CommandLine, SavedAnswersRepeatTheRun) {
       answers_with({}),
       // Odd answers that still write sound files: a quoted designation with
       // a blank, a short start, "yes", a factor of more than five columns,
-      // blank y/n answers, a basin with a leading blank.
-      "'Ca PA'\n2\n1\n2012 2 29\n24\nyes\n1.23456\n\n   \nn\ny\n\nn\nno\n gr x\n\n\n",
+      // blank y/n answers.
+      "'Ca PA'\n2\n1\n2012 2 29\n24\nyes\n1.23456\n\n   \nn\ny\n\nn\nno\ngrx\n\n\n",
       // An apostrophe in the designation, yearly events, no factor or rate.
       "\"it's\"\n3\n12\n2010 06 15 00\n1\nn\nn\ny\ny\ny\ny\ny\ny\ngr10k\n\n\n",
+      // Quotes and a # that a TOML file keeps as they are.
+      "\"'x y'\"\n1\n1\n2010 06 15 00\n1\nn\nn\nn\nn\nn\nn\nn\nn\ngr#1'\n\n\n",
   };
   for (const std::string& answers : sessions) {
     fs::path typed = fresh_directory("typed");
@@ -188,6 +275,19 @@ TEST(CommandLine, SavedAnswersRepeatTheRun) {
     fs::remove_all(typed);
     fs::remove_all(repeated);
   }
+  // A basin taken from the console as it always was, but which an answer
+  // file refuses, is not saved: the run stops before its first event file.
+  fs::path work = fresh_directory("unkept");
+  RunOptions save;
+  save.args = {"--save-config", "saved.toml"};
+  BinaryRun run = run_binary(work, answers_with({{15, "gr 10k"}}), save);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("serigen: --save-config: an answer file cannot keep the answer basin = \"gr 10k\""),
+            std::string::npos)
+      << run.err;
+  EXPECT_FALSE(fs::exists(work / "saved.toml"));
+  EXPECT_FALSE(fs::exists(work / "event" / "20100615.evt"));
+  fs::remove_all(work);
 }
 
 }  // namespace

@@ -1,0 +1,328 @@
+#include "serigen/answer_file.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#define TOML_HEADER_ONLY 1
+#include <toml++/toml.h>
+
+#include "format/file_unit.h"
+#include "format/io_error.h"
+#include "serigen/answer_rules.h"
+
+#ifndef SERIGEN_VERSION
+#define SERIGEN_VERSION "0.0.0"
+#endif
+
+namespace serigen {
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+[[noreturn]] void file_error(const std::string& name, const std::string& what) {
+  throw UsageError{"serigen: " + name + ": " + what};
+}
+
+std::string place(const std::string& name, const toml::source_region& at) {
+  return name + ":" + std::to_string(at.begin.line) + ":" + std::to_string(at.begin.column) + ": ";
+}
+
+// The text of line `n` (from 1) of the file.
+std::string_view line_of(std::string_view text, std::size_t n) {
+  std::size_t from = 0;
+  for (std::size_t k = 1; k < n && from != std::string_view::npos; ++k) {
+    from = text.find('\n', from);
+    if (from != std::string_view::npos) ++from;
+  }
+  if (from == std::string_view::npos || from > text.size()) return {};
+  std::string_view line = text.substr(from, text.find('\n', from) - from);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+// `key = word` with an unquoted word, which TOML does not take but version
+// 1.0.0 of the reader did: the report shows the quoted form.
+std::string bare_word_hint(std::string_view line) {
+  const std::size_t eq = line.find('=');
+  if (eq == std::string_view::npos) return {};
+  std::string_view key = line.substr(0, eq);
+  std::string_view value = line.substr(eq + 1);
+  auto trim = [](std::string_view s) {
+    const std::size_t a = s.find_first_not_of(" \t");
+    return a == std::string_view::npos ? std::string_view() : s.substr(a, s.find_last_not_of(" \t") - a + 1);
+  };
+  key = trim(key);
+  value = trim(value);
+  if (key.empty() || value.empty()) return {};
+  const char c = value[0];
+  const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+  if (!word || value == "true" || value == "false" || value == "inf" || value == "nan") return {};
+  return "a text is written in quotes: write " + std::string(key) + " = \"" + std::string(value) + "\"";
+}
+
+// The nearest key, for a misspelt one.
+std::string nearest_key(std::string_view key) {
+  std::size_t best = 4;  // more edits than this is no near miss
+  std::string nearest;
+  for (const Question& q : kQuestions) {
+    const std::string_view k = q.key;
+    std::vector<std::size_t> row(k.size() + 1);
+    for (std::size_t j = 0; j <= k.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= key.size(); ++i) {
+      std::size_t diagonal = row[0];
+      row[0] = i;
+      for (std::size_t j = 1; j <= k.size(); ++j) {
+        const std::size_t above = row[j];
+        row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (key[i - 1] == k[j - 1] ? 0 : 1)});
+        diagonal = above;
+      }
+    }
+    if (row[k.size()] < best) {
+      best = row[k.size()];
+      nearest = k;
+    }
+  }
+  return nearest;
+}
+
+// A designation as version 1.0.0 saved one that needed quotes at the
+// console: in apostrophes, a doubled one standing for one, and in a second
+// pair when it holds a blank or a comma.
+std::optional<std::string> quoted_name(std::string_view s) {
+  if (s.size() < 2 || s.front() != '\'' || s.back() != '\'') return std::nullopt;
+  std::string text;
+  for (std::size_t i = 1; i + 1 < s.size(); ++i) {
+    if (s[i] == '\'') {
+      if (i + 2 < s.size() && s[i + 1] == '\'') {
+        ++i;
+      } else {
+        return std::nullopt;
+      }
+    }
+    text += s[i];
+  }
+  return text;
+}
+
+std::string designation_as_meant(std::string_view s) {
+  if (auto once = quoted_name(s)) return *once;
+  if (s.size() >= 4 && s.starts_with("''") && s.ends_with("''")) {
+    if (auto twice = quoted_name(s.substr(1, s.size() - 2))) return *twice;
+  }
+  return std::string(s);
+}
+
+const char* kind_of_value(const toml::node& v) {
+  switch (v.type()) {
+    case toml::node_type::string: return "a text";
+    case toml::node_type::integer: return "a whole number";
+    case toml::node_type::floating_point: return "a number";
+    case toml::node_type::boolean: return "true or false";
+    case toml::node_type::date: return "a date";
+    case toml::node_type::time: return "a time";
+    case toml::node_type::date_time: return "a date and time";
+    case toml::node_type::array: return "a list";
+    case toml::node_type::table: return "a table";
+    default: return "a value";
+  }
+}
+
+const char* accepted_kinds(AnswerKind kind) {
+  switch (kind) {
+    case AnswerKind::Designation:
+    case AnswerKind::Basin: return "a text in quotes";
+    case AnswerKind::Count:
+    case AnswerKind::Months:
+    case AnswerKind::ReportStep: return "a whole number";
+    case AnswerKind::Start: return "a date (2010-06-15, 2010-06-15T06:00:00) or a text (\"2010 06 15 00\")";
+    case AnswerKind::YesNo: return "\"y\", \"n\", \"\", true or false";
+    case AnswerKind::Factor:
+    case AnswerKind::Rate: return "a number";
+  }
+  return "";
+}
+
+std::string double_text(double v) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+// The value of a key, as its question takes it.
+AnswerValue value_of(const Question& q, const toml::node& v, const std::string& where) {
+  auto wrong_kind = [&]() -> AnswerValue {
+    throw UsageError{"serigen: " + where + "bad value for " + std::string(q.key) + ": expected " +
+                     accepted_kinds(q.kind) + ", not " + kind_of_value(v)};
+  };
+  std::string text;
+  if (const auto* s = v.as_string()) {
+    text = s->get();
+    if (q.kind == AnswerKind::Designation) text = designation_as_meant(text);
+  } else if (const auto* b = v.as_boolean()) {
+    if (q.kind != AnswerKind::YesNo) return wrong_kind();
+    text = b->get() ? "y" : "n";
+  } else if (const auto* i = v.as_integer()) {
+    const bool numeric = q.kind == AnswerKind::Count || q.kind == AnswerKind::Months ||
+                         q.kind == AnswerKind::ReportStep || q.kind == AnswerKind::Factor ||
+                         q.kind == AnswerKind::Rate;
+    if (!numeric) return wrong_kind();
+    text = std::to_string(i->get());
+  } else if (const auto* f = v.as_floating_point()) {
+    if (q.kind != AnswerKind::Factor && q.kind != AnswerKind::Rate) return wrong_kind();
+    text = double_text(f->get());
+  } else if (const auto* d = v.as_date()) {
+    if (q.kind != AnswerKind::Start) return wrong_kind();
+    const toml::date& day = d->get();
+    text = start_text(Date{day.year, day.month, day.day, 0});
+  } else if (const auto* dt = v.as_date_time()) {
+    const toml::date_time& t = dt->get();
+    if (q.kind != AnswerKind::Start || t.offset || t.time.minute != 0 || t.time.second != 0 ||
+        t.time.nanosecond != 0) {
+      throw UsageError{"serigen: " + where + "bad value for " + std::string(q.key) +
+                       ": expected a local date and time on the hour, such as 2010-06-15T06:00:00"};
+    }
+    text = start_text(Date{t.date.year, t.date.month, t.date.day, t.time.hour});
+  } else {
+    return wrong_kind();
+  }
+  try {
+    return read_given_answer(q, text);
+  } catch (const Refusal& r) {
+    throw bad_value(where, std::string(q.key), r.accepted, r.answer);
+  }
+}
+
+// A text as a TOML basic string.
+std::string toml_string(std::string_view s) {
+  std::string t = "\"";
+  for (char c : s) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      t += '\\';
+      t += c;
+    } else if (u < 0x20 || u == 0x7F) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04X", u);
+      t += buf;
+    } else {
+      t += c;
+    }
+  }
+  return t + "\"";
+}
+
+// A designation in the shape version 1.0.0 wrote: as it stands, or quoted
+// as the console would take it when it needs quotes there.
+std::string designation_shape(std::string_view d) {
+  if (!d.empty() && d.find_first_of(" ,/") == std::string_view::npos && d[0] != '\'' && d[0] != '"') {
+    return std::string(d);
+  }
+  std::string listed = "'";
+  for (char c : d) {
+    listed += c;
+    if (c == '\'') listed += c;
+  }
+  listed += '\'';
+  return d.find_first_of(" ,") != std::string_view::npos ? "'" + listed + "'" : listed;
+}
+
+bool is_utf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    for (std::size_t k = 1; k < n; ++k) {
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += n;
+  }
+  return true;
+}
+
+}  // namespace
+
+GivenAnswers read_answer_file(const std::string& path, GivenAnswers given) {
+  const std::string native = native_path(path);
+  std::error_code ec;
+  const auto status = std::filesystem::status(native, ec);
+  if (ec || !std::filesystem::exists(status)) {
+    file_error(path, "cannot read the answer file: " + (ec ? ec.message() : std::string("no such file")));
+  }
+  if (!std::filesystem::is_regular_file(status)) file_error(path, "an answer file must be a regular file");
+  std::ifstream in(native, std::ios::binary);
+  std::string text(kMaxAnswerFileBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) file_error(path, "cannot read the answer file");
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  return read_answer_text(text, path, std::move(given));
+}
+
+GivenAnswers read_answer_text(std::string_view text, const std::string& name, GivenAnswers given) {
+  if (text.size() > kMaxAnswerFileBytes) file_error(name, "larger than 1 MB; an answer file is a few lines");
+  if (text.find('\0') != std::string_view::npos) {
+    file_error(name, "holds NUL bytes (UTF-16 text?); save it as UTF-8 text");
+  }
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  toml::table table;
+  try {
+    table = toml::parse(text, name);
+  } catch (const toml::parse_error& e) {
+    std::string what(e.description());
+    if (std::string hint = bare_word_hint(line_of(text, e.source().begin.line)); !hint.empty()) what = hint;
+    for (char& c : what) {
+      if (c == '\n') c = ' ';
+    }
+    file_error(name + ":" + std::to_string(e.source().begin.line) + ":" + std::to_string(e.source().begin.column),
+               what);
+  }
+  for (auto&& [key, value] : table) {
+    const std::string where = place(name, key.source());
+    const Question* q = find_question(key.str());
+    if (q == nullptr) {
+      const std::string near = nearest_key(key.str());
+      throw UsageError{"serigen: " + where + "unknown key \"" + std::string(key.str()) + "\"" +
+                       (near.empty() ? "; the keys are the long options of serigen --help"
+                                     : " (did you mean \"" + near + "\"?)")};
+    }
+    auto& slot = given[index_of(*q)];
+    if (slot) continue;  // an option beats the file
+    slot = GivenAnswer{value_of(*q, value, where), std::string(q->key), where};
+  }
+  return given;
+}
+
+std::string answer_file_text(const Answers& answers) {
+  std::string t = "# serigen " SERIGEN_VERSION " answers; run them with: serigen --config FILE";
+  t += kFileRecordEnd;
+  for (const Question& q : kQuestions) {
+    if (!is_asked(q, answers)) continue;
+    const AnswerValue value = answer_of(answers, q);
+    std::string shown = answer_text(q, value);
+    // The file must give back what the run took: an answer taken from the
+    // console as it always was, but which an answer file refuses (a basin
+    // name with a blank), cannot be kept.
+    try {
+      if (!(read_given_answer(q, shown) == value)) throw Refusal{"the same value when read back", shown};
+    } catch (const Refusal& r) {
+      throw UsageError{"serigen: --save-config: an answer file cannot keep the answer " + std::string(q.key) + " = \"" +
+                       excerpt(shown) + "\": it takes " + r.accepted};
+    }
+    if (q.kind == AnswerKind::Designation || q.kind == AnswerKind::Basin) {
+      if (!is_utf8(shown)) {
+        throw UsageError{"serigen: --save-config: the " + std::string(q.key) + " \"" + excerpt(shown) +
+                         "\" is not UTF-8 text, which an answer file cannot hold"};
+      }
+      if (q.kind == AnswerKind::Designation) shown = designation_shape(shown);
+    }
+    const bool number = q.kind == AnswerKind::Count || q.kind == AnswerKind::Months ||
+                        q.kind == AnswerKind::ReportStep || q.kind == AnswerKind::Factor ||
+                        q.kind == AnswerKind::Rate;
+    t.append(q.key).append(" = ").append(number ? shown : toml_string(shown)).append(kFileRecordEnd);
+  }
+  return t;
+}
+
+}  // namespace serigen

@@ -1,0 +1,182 @@
+// The question table: one row per answer of a run. The console dialogue,
+// the options, the answer-file reader and writer, --help and --plan all
+// read it: a question is one row to read, to follow and to change.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "serigen/answers.h"
+
+namespace serigen {
+
+// The kinds of answer: how a value is read and the rules it must pass.
+enum class AnswerKind { Designation, Count, Months, Start, ReportStep, YesNo, Factor, Rate, Basin };
+
+using AnswerValue = std::variant<Name, std::int32_t, Date, YesNo, float>;
+using AnswerSlot =
+    std::variant<Name Answers::*, std::int32_t Answers::*, Date Answers::*, YesNo Answers::*, float Answers::*>;
+
+// The series questions come before the first event, the model questions
+// during it.
+enum class Stage { Series, Model };
+
+// How the console reads the answer line: its first value, free-form
+// (further lines are read while a line holds none), or its first columns.
+enum class Reading { ListDirected, Columns };
+
+// A line of a question as the console shows it: after one blank (a
+// list-directed line), as it stands, or empty.
+enum class LineStyle { Listed, AsIs, Empty };
+struct PromptLine {
+  LineStyle style;
+  std::string_view text;
+};
+
+struct Question {
+  std::string_view key;  // the option's long name and the answer-file key
+  AnswerKind kind;
+  Stage stage;
+  AnswerSlot slot;  // where the value goes in the answers
+  Reading reading;
+  int columns;                         // with Reading::Columns: how many are read
+  std::span<const PromptLine> before;  // shown before the answer is read
+  std::span<const PromptLine> after;   // shown after it (and after the question that follows it)
+  std::string_view follows;            // asked only after y to this question; empty: always
+  std::string_view carried_on;         // the event-file line that carries a y/n answer as it stands
+  std::string_view value_name;         // --help: what the value is
+  std::string_view help;               // --help: one line
+};
+
+namespace prompts {
+using enum LineStyle;
+inline constexpr PromptLine kDesignation[] = {{Listed, "enter special event class designation "},
+                                              {Listed, "e.g.   CaPA, RDRS etc.  8chr max"},
+                                              {Listed, "for legacy files enter:   na"}};
+inline constexpr PromptLine kEvents[] = {{Listed, "Enter the no of events to create:"}};
+inline constexpr PromptLine kMonths[] = {{Listed, "No. of months per event file (1 or 12)"},
+                                         {Listed, "If you are going to run long sequences - e.g. 40 years"},
+                                         {Listed, "use 12 months per event - i.e. yearly events"},
+                                         {Listed, "If you do not, you will have many many files."},
+                                         {Listed, "Use 12 month events unless you actually"},
+                                         {Listed, "need month-long events for some reason"}};
+inline constexpr PromptLine kStart[] = {{Listed, "type in start of event - eg. yyyy mm dd hh"},
+                                        {Listed, "please stick with this convention so radar files work"}};
+inline constexpr PromptLine kReportStep[] = {{Empty, ""},
+                                             {Listed, "What reporting time step would you like in files?"},
+                                             {Listed, "This should not be shorted than the str file Dt"}};
+inline constexpr PromptLine kSnow[] = {{Listed, " will you be running the snow melt  routines? y/n"},
+                                       {Listed, " Note: temperature data needed for this option"}};
+inline constexpr PromptLine kSnowFactor[] = {{AsIs, " enter the snow conversion factor"},
+                                             {AsIs, " e.g.  1.0 is snow wat. eq. in mm, 25. if in inches"},
+                                             {Empty, ""}};
+inline constexpr PromptLine kDisaggregation[] = {{Listed, " will you be disaggregating precipitation? y/n"}};
+inline constexpr PromptLine kRate[] = {{Listed, "what is your disaggregation rate mm/hr ?"}};
+inline constexpr PromptLine kEvaporation[] = {{Listed, " will you be running the evaporation routines? y/n"},
+                                              {Listed, " Note: temperature data needed for this option"}};
+inline constexpr PromptLine kReservoirInflow[] = {{Listed, " will you be using reservoir/lake inflow files? y/n"}};
+inline constexpr PromptLine kWetland[] = {{Listed, " will you be using wetland coupling? y/n"}};
+inline constexpr PromptLine kDiversions[] = {{Listed, " will you be using diversions? y/n"},
+                                             {Listed, " Note: diversion data needed for this option"}};
+inline constexpr PromptLine kLakeEvaporation[] = {{Listed, " will you be running lake evaporation? y/n"},
+                                                  {Listed, " Note: diversion data needed for this option"}};
+inline constexpr PromptLine kIce[] = {{Listed, " will you be using ice factors? y/n"},
+                                      {Listed, " Note: diversion data needed for this option"}};
+inline constexpr PromptLine kBasin[] = {
+    {Empty, ""}, {AsIs, " name of shd & par files: eg. gr10k, saug 8 char max"}, {Empty, ""}};
+inline constexpr PromptLine kOneEmpty[] = {{Empty, ""}};
+inline constexpr PromptLine kTwoEmpty[] = {{Empty, ""}, {Empty, ""}};
+}  // namespace prompts
+
+inline constexpr std::array<Question, 16> kQuestions = {{
+    {"designation", AnswerKind::Designation, Stage::Series, &Answers::designation, Reading::ListDirected, 0,
+     prompts::kDesignation, prompts::kOneEmpty, "", "", "NAME",
+     "special event class designation, e.g. CaPA (at most 8 bytes); na for legacy names"},
+    {"events", AnswerKind::Count, Stage::Series, &Answers::event_count, Reading::ListDirected, 0, prompts::kEvents,
+     prompts::kOneEmpty, "", "", "N", "number of events to create"},
+    {"months", AnswerKind::Months, Stage::Series, &Answers::months_per_event, Reading::ListDirected, 0,
+     prompts::kMonths, {}, "", "", "1|12", "months per event: 1 (monthly events) or 12 (yearly events)"},
+    {"start", AnswerKind::Start, Stage::Series, &Answers::start, Reading::Columns, 13, prompts::kStart, {}, "", "",
+     "\"YYYY MM DD HH\"", "start of the first event, e.g. \"2010 06 15 00\" or \"2010 6 15\""},
+    {"report-step", AnswerKind::ReportStep, Stage::Model, &Answers::report_step, Reading::ListDirected, 0,
+     prompts::kReportStep, prompts::kTwoEmpty, "", "", "HOURS", "reporting time step in hours, 1 to 99999"},
+    {"snow", AnswerKind::YesNo, Stage::Model, &Answers::snow, Reading::Columns, 1, prompts::kSnow, prompts::kOneEmpty,
+     "", ":snwflg", "y|n", "snow melt routines"},
+    {"snow-factor", AnswerKind::Factor, Stage::Model, &Answers::snow_factor, Reading::Columns, 5,
+     prompts::kSnowFactor, {}, "snow", "", "FACTOR", "snow conversion factor, after snow = y (no file carries it)"},
+    {"disaggregate", AnswerKind::YesNo, Stage::Model, &Answers::disaggregation, Reading::Columns, 1,
+     prompts::kDisaggregation, {}, "", ":smrflg", "y|n", "precipitation disaggregation"},
+    {"rate", AnswerKind::Rate, Stage::Model, &Answers::rate, Reading::ListDirected, 0, prompts::kRate, {},
+     "disaggregate", "", "MM/HR", "disaggregation rate in mm/hr, after disaggregate = y; at most two decimals"},
+    {"evaporation", AnswerKind::YesNo, Stage::Model, &Answers::evaporation, Reading::Columns, 1,
+     prompts::kEvaporation, prompts::kOneEmpty, "", ":vapflg", "y|n", "evaporation routines"},
+    {"reservoir-inflow", AnswerKind::YesNo, Stage::Model, &Answers::reservoir_inflow, Reading::Columns, 1,
+     prompts::kReservoirInflow, {}, "", ":resinflg", "y|n", "reservoir/lake inflow files"},
+    {"wetland", AnswerKind::YesNo, Stage::Model, &Answers::wetland, Reading::Columns, 1, prompts::kWetland,
+     prompts::kOneEmpty, "", ":wetflg", "y|n", "wetland coupling"},
+    {"diversions", AnswerKind::YesNo, Stage::Model, &Answers::diversions, Reading::Columns, 1, prompts::kDiversions,
+     prompts::kOneEmpty, "", ":divertflg", "y|n", "diversions"},
+    {"lake-evaporation", AnswerKind::YesNo, Stage::Model, &Answers::lake_evaporation, Reading::Columns, 1,
+     prompts::kLakeEvaporation, prompts::kOneEmpty, "", ":lakeflg", "y|n", "lake evaporation"},
+    {"ice", AnswerKind::YesNo, Stage::Model, &Answers::ice_factors, Reading::Columns, 1, prompts::kIce,
+     prompts::kOneEmpty, "", ":iceflg", "y|n", "ice factors"},
+    {"basin", AnswerKind::Basin, Stage::Model, &Answers::basin, Reading::Columns, 8, prompts::kBasin, {}, "", "",
+     "NAME", "name of the basin's shd and par files, e.g. gr10k (at most 8 bytes, no blanks)"},
+}};
+
+inline constexpr std::size_t kQuestionCount = kQuestions.size();
+
+// The row of a key, or null.
+const Question* find_question(std::string_view key);
+std::size_t index_of(const Question& q);
+
+// The question's main prompt line, as reports name it: its first line of
+// text without the blanks around it.
+std::string main_line(const Question& q);
+
+AnswerValue answer_of(const Answers& answers, const Question& q);
+void set_answer(Answers& answers, const Question& q, const AnswerValue& value);
+
+// Whether the question is asked, given the answers before it: one that
+// follows another is asked only after a y to that one.
+bool is_asked(const Question& q, const Answers& answers);
+
+// The event-file line that carries a y/n answer: the answer slot of the
+// question carried on `keyword`, or null for a line that always reads "n".
+constexpr YesNo Answers::*carried_on(std::string_view keyword) {
+  for (const Question& q : kQuestions) {
+    if (q.carried_on == keyword) return std::get<YesNo Answers::*>(q.slot);
+  }
+  return nullptr;
+}
+
+// An answer read from a console line: the value taken, and when it is not
+// what was typed, why (a cut, a dropped rest, a rounding) and how the value
+// taken reads.
+struct ConsoleReading {
+  AnswerValue value;
+  std::string change;
+  std::string taken;
+};
+
+// Reads the answer from its console line by the question's reading. Throws
+// Refusal for an answer refused by its rules (`strict`: also a month or
+// months per event on which a run from a file would only stop later), and
+// IoFailure for one that cannot be read as its kind.
+ConsoleReading read_console_answer(const Question& q, std::string_view line, const Answers& so_far, bool strict);
+
+// Reads a value given whole, by an option or in an answer file, and checks
+// it by the same rules; nothing is cut or rounded. Throws Refusal.
+AnswerValue read_given_answer(const Question& q, std::string_view text);
+
+// The rules between answers: the series must end by 9999. Throws Refusal.
+void check_with_answers(const Question& q, const AnswerValue& value, const Answers& so_far);
+
+// The value as one text: as the answer file writes it and reports show it.
+std::string answer_text(const Question& q, const AnswerValue& value);
+
+}  // namespace serigen
