@@ -4,6 +4,8 @@
 // files of the usual layout.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <fstream>
 #include <map>
 
@@ -74,6 +76,11 @@ TEST(Answers, RefusedFromAPipe) {
       {{{15, "LPT1 x"}}, refused(basin, 16, "a basin name that is not a device name of Windows", "LPT1 x")},
       {{{15, "a:b"}}, refused(basin, 16, name_rule, "a:b")},
       {{{15, "   "}}, refused(basin, 16, "a basin name", "")},
+      {{{15, "AUX"}}, refused(basin, 16, "a basin name that is not a device name of Windows", "AUX")},
+      {{{0, "''"}}, refused("enter special event class designation", 1, "a designation, or na for legacy names", "")},
+      {{{0, "/"}}, refused("enter special event class designation", 1, "a designation, or na for legacy names", "")},
+      {{{0, ","}}, refused("enter special event class designation", 1, "a designation, or na for legacy names", "")},
+      {{{0, "'Ca PA"}}, refused("enter special event class designation", 1, "a quoted text that ends on its line", "'Ca PA")},
   };
   for (const Case& c : cases) {
     fs::path work = fresh_directory("refused");
@@ -86,6 +93,96 @@ TEST(Answers, RefusedFromAPipe) {
     }
     fs::remove_all(work);
   }
+}
+
+// From a file or a pipe, answers that the program always cut or shortened
+// are taken as before, so that answer files keep giving the same files,
+// with one warning line each.
+TEST(Answers, ChangedAnswersFromAFileAreTakenWithAWarning) {
+  struct Case {
+    std::map<std::size_t, std::string> answers;
+    std::string warning;
+    std::string event_file;
+    std::string basin_line;  // line 54 of the event file
+  };
+  const std::string basin_question = "\"name of shd & par files: eg. gr10k, saug 8 char max\" (line 16 of the answers)";
+  const std::vector<Case> cases = {
+      {{{15, "GrandRiver10k"}},
+       "the answer to " + basin_question + " is taken as \"GrandRiv\": names hold at most 8 bytes, and "
+       "\"GrandRiver10k\" has 13",
+       "event/20100615.evt", ":basinfilename                basin\\GrandRiv_shd.r2c        "},
+      {{{15, "gr 10k"}},
+       "the answer to " + basin_question + " is taken as \"gr\": the basin's files are named by the characters "
+       "before the first blank",
+       "event/20100615.evt", ":basinfilename                basin\\gr_shd.r2c              "},
+      {{{0, "narr"}},
+       "the answer to \"enter special event class designation\" (line 1 of the answers) is taken as \"narr\": a "
+       "designation that begins with na selects the legacy names, as na does",
+       "event/20100615.evt", ":basinfilename                basin\\gr10k_shd.r2c           "},
+  };
+  for (const Case& c : cases) {
+    fs::path work = fresh_directory("changed");
+    BinaryRun run = run_binary(work, answers_with(c.answers), {});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "serigen: warning: " + c.warning + "\nNormal ending\n");
+    const std::string file = read_file(work / c.event_file);
+    std::size_t at = file.find(":basinfilename");
+    ASSERT_NE(at, std::string::npos) << c.warning;
+    EXPECT_EQ(file.substr(at, file.find('\r', at) - at), c.basin_line);
+    fs::remove_all(work);
+  }
+}
+
+// Answers saved by Windows tools: a UTF-8 byte-order mark is taken off;
+// UTF-16 text stops the run before anything is written.
+TEST(Answers, AnswerFilesSavedOnWindows) {
+  fs::path plain = fresh_directory("plain");
+  ASSERT_EQ(run_binary(plain, answers_with({}), {}).status, 0);
+  fs::path marked = fresh_directory("marked");
+  BinaryRun run = run_binary(marked, "\xEF\xBB\xBF" + answers_with({}), {});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(file_tree(marked), file_tree(plain));
+  std::string utf16 = "\xFF\xFE";
+  for (char c : answers_with({})) utf16 += std::string{c, '\0'};
+  for (const std::string& answers : {utf16, utf16.substr(2)}) {
+    fs::path wide = fresh_directory("utf16");
+    run = run_binary(wide, answers, {});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "serigen: the answers are UTF-16 text; save them as UTF-8 or ANSI text\n");
+    for (const auto& [path, content] : file_tree(wide)) {
+      EXPECT_FALSE(path.ends_with(".evt") || path.ends_with(".toml")) << path;
+      EXPECT_EQ(content, "") << path;
+    }
+    fs::remove_all(wide);
+  }
+  fs::remove_all(plain);
+  fs::remove_all(marked);
+}
+
+// A quote that is not closed on its line does not make the read go on
+// through the rest of the answers: refused at once, whatever follows.
+TEST(Answers, UnclosedQuoteInAHugeAnswerFileIsRefusedAtOnce) {
+  fs::path io = fresh_directory("quote-answers");
+  RunOptions options;
+  options.answers_from = io / "answers";
+  {
+    // Written a line at a time: the test process stays small, and so do the
+    // children it starts.
+    std::ofstream out(options.answers_from, std::ios::binary);
+    out << "'CaPA\n";
+    const std::string filler = std::string(99, 'x') + "\n";
+    for (int i = 0; i < 1024 * 1024; ++i) out << filler;
+  }
+  fs::path work = fresh_directory("quote");
+  BinaryRun run = run_binary(work, "", options);
+  struct rusage after {};
+  ::getrusage(RUSAGE_CHILDREN, &after);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, refused("enter special event class designation", 1, "a quoted text that ends on its line", "'CaPA"));
+  // The largest child so far, in KiB: far below the 100 MB of answers.
+  EXPECT_LT(after.ru_maxrss, 64 * 1024);
+  fs::remove_all(work);
+  fs::remove_all(io);
 }
 
 TEST(Answers, StartsWithoutLeadingZerosGiveTheFilesOfTheLayout) {

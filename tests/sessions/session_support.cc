@@ -90,7 +90,7 @@ BinaryRun run_binary(const fs::path& work, const std::string& answers, const Run
   if (options.file_size_limit) command += "ulimit -f 2 && trap '' XFSZ && ";
   command += quoted(SERIGEN_BINARY);
   for (const std::string& a : options.args) command += " " + quoted(a);
-  command += " < " + quoted((io / "answers").string());
+  command += " < " + quoted((options.answers_from.empty() ? io / "answers" : options.answers_from).string());
   if (options.stdout_closed) {
     command += " >&-";
   } else if (options.file_size_limit) {

@@ -24,6 +24,7 @@ struct RunOptions {
   bool run_info_locked = false;   // another process holds the lock on evt_info.txt
   bool file_size_limit = false;   // ulimit -f 2 (1 KiB) with SIGXFSZ ignored
   std::filesystem::path given;  // a tree copied into the directory first
+  std::filesystem::path answers_from;  // standard input from this file, in place of the answers
 };
 
 // The whole content of a file; empty when there is none.
