@@ -95,7 +95,7 @@ void check_basin(const Name& basin) {
 
 std::string name_cut(std::string_view text) {
   if (text.size() <= Name::size()) return {};
-  std::string why = "names hold at most 8 bytes, and \"" + std::string(text) + "\" has " + std::to_string(text.size());
+  std::string why = "names hold at most 8 bytes; this one has " + std::to_string(text.size());
   // A UTF-8 character goes on in bytes 10xxxxxx: the cut splits it.
   if ((static_cast<unsigned char>(text[Name::size()]) & 0xC0) == 0x80) why += "; the cut falls inside a character";
   return why;
@@ -177,7 +177,8 @@ std::int32_t exact_whole_number(std::string_view text, std::string_view what) {
   if (!digits.empty() && digits[0] == '+') digits.remove_prefix(1);
   std::int32_t value = 0;
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || digits[0] == '-' && text[0] == '+') {
+  if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() ||
+      (digits[0] == '-' && text[0] == '+')) {
     throw Refusal{"one whole number of " + std::string(what), std::string(text)};
   }
   return value;

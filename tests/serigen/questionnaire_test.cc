@@ -112,8 +112,7 @@ TEST(Questionnaire, AtATerminalChangedAnswersAreAskedAgain) {
   };
   const std::vector<Case> cases = {
       {"na\n3\n1\n2010 06 15 00\n" + kRest + "GrandRiver10k\ngr10k\n",
-       " Not taken: \"GrandRiver10k\" would be taken as \"GrandRiv\": names hold at most 8 bytes, and "
-       "\"GrandRiver10k\" has 13; please answer again\n"},
+       " Not taken: \"GrandRiver10k\" would be taken as \"GrandRiv\": names hold at most 8 bytes; this one has 13; please answer again\n"},
       {"na\n3\n1\n2010 06 15 00\n" + kRest + "gr 10k\ngr10k\n",
        " Not taken: \"gr 10k\" would be taken as \"gr\": the basin's files are named by the characters before the "
        "first blank; please answer again\n"},

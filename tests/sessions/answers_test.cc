@@ -108,8 +108,7 @@ TEST(Answers, ChangedAnswersFromAFileAreTakenWithAWarning) {
   const std::string basin_question = "\"name of shd & par files: eg. gr10k, saug 8 char max\" (line 16 of the answers)";
   const std::vector<Case> cases = {
       {{{15, "GrandRiver10k"}},
-       "the answer to " + basin_question + " is taken as \"GrandRiv\": names hold at most 8 bytes, and "
-       "\"GrandRiver10k\" has 13",
+       "the answer to " + basin_question + " is taken as \"GrandRiv\": names hold at most 8 bytes; this one has 13",
        "event/20100615.evt", ":basinfilename                basin\\GrandRiv_shd.r2c        "},
       {{{15, "gr 10k"}},
        "the answer to " + basin_question + " is taken as \"gr\": the basin's files are named by the characters "
