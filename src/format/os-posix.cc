@@ -141,6 +141,8 @@ void open_standard_descriptors() {
 
 bool is_terminal(int fd) { return ::isatty(fd) == 1; }
 
+bool has_console_window_of_its_own() { return false; }  // a terminal outlives the programs run in it
+
 bool may_write(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
 
 bool is_writable_directory(const std::string& path) { return ::access(path.c_str(), W_OK | X_OK) == 0; }

@@ -96,7 +96,20 @@ bool try_lock(int fd) {
 
 void open_standard_descriptors() {}  // a Windows program starts with its three standard handles
 
-bool is_terminal(int fd) { return ::_isatty(fd) != 0; }
+// A console, not merely a character device: _isatty is true for NUL too.
+bool is_terminal(int fd) {
+  HANDLE h = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+  DWORD mode = 0;
+  return h != INVALID_HANDLE_VALUE && ::GetConsoleMode(h, &mode) != 0;
+}
+
+// Started from Explorer, a console program is the only process attached to
+// the console window made for it; from a command prompt the shell is there
+// too.
+bool has_console_window_of_its_own() {
+  DWORD processes[2];
+  return ::GetConsoleProcessList(processes, 2) == 1;
+}
 
 bool may_write(const std::string& path) { return ::_access(path.c_str(), 2) == 0; }
 

@@ -54,7 +54,12 @@ bool try_lock(int fd);
 // write to a closed output fails.
 void open_standard_descriptors();
 
+// Whether the descriptor is a terminal (on Windows, a console).
 bool is_terminal(int fd);
+
+// Whether the process has a console window of its own, which closes when
+// it ends: on Windows, started from Explorer. Never elsewhere.
+bool has_console_window_of_its_own();
 
 // Whether the process may write the file at `path`.
 bool may_write(const std::string& path);

@@ -7,7 +7,6 @@
 #include "format/io_error.h"
 #include "format/pattern.h"
 #include "serigen/answer_rules.h"
-#include "serigen/scratch.h"
 #include "serigen/stop.h"
 
 namespace serigen {
@@ -84,16 +83,12 @@ Event step_event(const Event& previous, std::int32_t months_per_event, const Ser
   return e;
 }
 
-Event next_event(const Event& previous, std::int32_t months_per_event, const SeriesStart& start) {
-  std::string records;
-  Event e = step_event(previous, months_per_event, start, records);
-  write_scratch("temp5.fls", records);
-  return e;
+void check_series(Console& con, std::int32_t months_per_event, const Date& start) {
+  if (months_per_event != 1 && months_per_event != 12) abort_series(con, "No of months per event not eq to 1 or 12");
+  if (start.month < 1 || start.month > 12) abort_series(con, "Start month not in 1 to 12");
 }
 
-std::int32_t event_length(Console& con, std::int32_t months_per_event, const Event& event) {
-  if (months_per_event != 1 && months_per_event != 12) abort_series(con, "No of months per event not eq to 1 or 12");
-  if (event.month < 1 || event.month > 12) abort_series(con, "Start month not in 1 to 12");
+std::int32_t event_length(std::int32_t months_per_event, const Event& event) {
   if (months_per_event == 1) return 24 * days_in_month(event.year, event.month);
   // Twelve months from any start hold 365 days, and a 29 February when they
   // take in the February of a leap year: this year's when they start by
@@ -106,17 +101,33 @@ std::int32_t days_in_month(std::int64_t year, std::int32_t month) {
   return kMonthDays[static_cast<std::size_t>(month - 1)] + (month == 2 && is_leap_year(year) ? 1 : 0);
 }
 
-void date_record(const Event& event, bool first_event) {
+Date add_hours(const Date& from, std::int64_t hours) {
+  Date d = from;
+  std::int64_t total = std::int64_t{d.hour} + hours;
+  d.hour = static_cast<std::int32_t>(total % 24);
+  for (std::int64_t days = total / 24; days > 0; --days) {
+    if (++d.day > days_in_month(d.year, d.month)) {
+      d.day = 1;
+      if (++d.month > 12) {
+        d.month = 1;
+        ++d.year;
+      }
+    }
+  }
+  return d;
+}
+
+std::string date_records(const Event& event) {
   std::string records;
   write_checked<kDateLine>(records, kFileRecordEnd, event.year_text, event.month_text, event.day_text,
                            event.hour_text);
-  write_scratch("temp1.fls", records);
-  if (!first_event) return;
-  // temp2.fls holds the event's name; the name is the same date texts
-  // joined, so it is not read back.
-  records.clear();
+  return records;
+}
+
+std::string name_records(const Event& event) {
+  std::string records;
   write_checked<kNameLine>(records, kFileRecordEnd, event.year_text, event.month_text, event.day_text);
-  write_scratch("temp2.fls", records);
+  return records;
 }
 
 }  // namespace serigen

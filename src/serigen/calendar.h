@@ -1,4 +1,6 @@
-// The event calendar: start date, name and length in hours of every event.
+// The event calendar: start date, name and length in hours of every event,
+// and the scratch records that note them. Nothing here writes a file; the
+// series questions' stop on months per event is the one thing printed.
 #pragma once
 
 #include <cstdint>
@@ -38,19 +40,24 @@ SeriesStart split_start(const Date& start);
 Event step_event(const Event& previous, std::int32_t months_per_event, const SeriesStart& start,
                  std::string& step_records);
 
-// step_event, and temp5.fls written.
-Event next_event(const Event& previous, std::int32_t months_per_event, const SeriesStart& start);
+// Stops the run, with its lines on the console, when the months per event
+// are neither 1 nor 12 or the start month is outside 1 to 12: the series
+// cannot be reckoned then.
+void check_series(Console& con, std::int32_t months_per_event, const Date& start);
 
-// The length of the event in hours. Stops the run when the months per event
-// are neither 1 nor 12 or the month is outside 1 to 12.
-std::int32_t event_length(Console& con, std::int32_t months_per_event, const Event& event);
+// The length of the event in hours (months per event 1 or 12, a month from
+// 1 to 12).
+std::int32_t event_length(std::int32_t months_per_event, const Event& event);
 
 // Days in a month (1 to 12) of a year, 29 February in Gregorian leap years.
 // The start check and the event lengths use this one rule.
 std::int32_t days_in_month(std::int64_t year, std::int32_t month);
 
-// temp1.fls with the event's date; for the first event also temp2.fls with
-// its name.
-void date_record(const Event& event, bool first_event);
+// `hours` after `from`.
+Date add_hours(const Date& from, std::int64_t hours);
+
+// The records of temp1.fls (the event's date) and temp2.fls (its name).
+std::string date_records(const Event& event);
+std::string name_records(const Event& event);
 
 }  // namespace serigen

@@ -21,29 +21,91 @@ namespace {
 constexpr const char* kDescription =
     "serigen writes a series of event files for a distributed hydrological model:\n"
     "one 99-line event file per month or year under event\\, and the chain list\n"
-    "event\\events_to_follow.txt. It asks for every answer not given as an option\n"
-    "or in an answer file (--config), in the order of the options below.";
+    "event\\events_to_follow.txt. Run it in the model's working directory. It asks\n"
+    "every question not answered by an option or an answer file.";
 
-constexpr const char* kFooter =
-    "Answers on standard input (serigen < answers.txt) are the lines typed at\n"
-    "the questions, one per line, in the order above, each question asked only\n"
-    "when no option answers it, then two empty lines for the two pauses.\n"
-    "A y/n answer is y or n in its first column (yes, no) or an empty line for\n"
-    "no. The start is yyyy mm dd hh, or 3 or 4 numbers (2010 6 15 0); it must\n"
-    "be a real date from year 1000, and the last event must begin by 9999.\n"
-    "Names may not hold \\ / : * ? \" < > | or control characters. From a file\n"
-    "or a pipe the run stops at an answer it does not take; at a terminal it\n"
-    "says why and asks again. serigen --save-config FILE writes the answers of\n"
-    "a run as an answer file; serigen --config FILE --yes repeats the run.\n"
-    "\n"
-    "Exit status:\n"
-    "  0  normal ending\n"
-    "  1  a failure stop: a refused answer, months per event other than 1 or\n"
-    "     12, a start month outside 1 to 12, no event directory, another run\n"
-    "     in the directory, --no-clobber over existing event files, an event\n"
-    "     file that cannot be opened\n"
-    "  2  an input/output error (an answer that cannot be read, end of the\n"
-    "     answers, a failed write) or a bad command line";
+
+// The help's closing text: how answers come in, with a complete answer file
+// made from the examples of the question table.
+std::string help_footer() {
+  std::string example = answer_file_text(example_answers());
+  std::string indented = "  ";
+  for (std::size_t i = 0; i < example.size(); ++i) {
+    if (example[i] == '\r') continue;
+    indented += example[i];
+    if (example[i] == '\n' && i + 1 < example.size()) indented += "  ";
+  }
+  return "FILE holds the answers: an answer file (TOML) when its name ends in .toml,\n"
+         "otherwise the lines typed at the questions, one per line, in the order of\n"
+         "the options above, then two empty lines for the two pauses; - is\n"
+         "standard input. Each question answered by an option or an answer file is\n"
+         "not asked.\n"
+         "\n"
+         "An answer file has one key per question, the long option without its\n"
+         "dashes; a key left out is asked. A complete one, for three monthly events\n"
+         "from 2010 06 15 00 (serigen --save-config FILE writes one from a run):\n"
+         "\n" +
+         indented +
+         "\n"
+         "Names are texts in quotes of at most 8 bytes (the basin's without blanks),\n"
+         "without \\ / : * ? \" < > | or control characters; numbers may be in quotes\n"
+         "or not; a y/n answer is \"y\", \"n\", \"\" (no answer), true or false; the\n"
+         "start is \"yyyy mm dd hh\", \"2010 6 15\" or a TOML date (2010-06-15, or\n"
+         "2010-06-15T06:00:00). The last event must begin by the year 9999.\n"
+         "At a terminal serigen says why an answer is not taken and asks again; from\n"
+         "a file or a pipe it stops at an answer it does not take.\n"
+         "\n"
+         "Exit status:\n"
+         "  0  normal ending\n"
+         "  1  a failure stop: a refused answer, months per event other than 1 or\n"
+         "     12, a start month outside 1 to 12, no event directory, another run\n"
+         "     in the directory, --no-clobber over existing event files, an event\n"
+         "     file that cannot be opened\n"
+         "  2  an input/output error (an answer that cannot be read, end of the\n"
+         "     answers, a failed write) or a bad command line";
+}
+
+// /? and -?, the Windows habit, ask for the help on every platform.
+bool asks_for_help(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--") return false;
+    if (arg == "/?" || arg == "-?") return true;
+  }
+  return false;
+}
+
+bool ends_with_any_case(std::string_view s, std::string_view ending) {
+  if (s.size() < ending.size()) return false;
+  for (std::size_t i = 0; i < ending.size(); ++i) {
+    char c = s[s.size() - ending.size() + i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != ending[i]) return false;
+  }
+  return true;
+}
+
+// A parse error of the options library, in the program's words.
+std::string usage_text(const CLI::ParseError& e) {
+  const std::string what = e.what();
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr) {
+    const std::string option = what.substr(0, what.find(':'));
+    if (what.find("missing") != std::string::npos) return option + " needs a value";
+    return option + " is given more than once";
+  }
+  if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr) {
+    // "The following argument(s) was/were not expected: a b"; the first is enough.
+    std::string extra = what.substr(what.find(": ") + 2);
+    extra = extra.substr(0, extra.find(' '));
+    return (extra.starts_with("-") ? "unknown option " : "unexpected argument ") + extra;
+  }
+  std::string text = what;
+  for (char& c : text) {
+    if (c == '\n') c = ' ';
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
 
 // -C DIR, -CDIR, --directory DIR, --directory=DIR: changes directory before
 // anything else is read.
@@ -68,15 +130,6 @@ void change_directory_first(int argc, const char* const* argv) {
   }
 }
 
-// One line, whatever CLI11 says.
-std::string one_line(std::string text) {
-  for (char& c : text) {
-    if (c == '\n') c = ' ';
-  }
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 }  // namespace
 
 CommandLine parse_command_line(int argc, const char* const* argv) {
@@ -84,20 +137,21 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   CommandLine result;
   RunOptions& options = result.options;
   CLI::App app{kDescription, "serigen"};
-  app.footer(kFooter);
-  app.set_help_flag("-h,--help", "show this help and end");
+  app.footer(help_footer());
+  app.set_help_flag("-h,--help", "show this help and end (also /? and -?)");
   app.set_version_flag("--version", "serigen " SERIGEN_VERSION, "show the version and end");
+  std::vector<std::string> files;
+  app.add_option("FILE", files, "answers: an answer file (.toml) or answer lines; - is standard input")
+      ->type_name("");
   std::string config_file;
   app.add_option("--config", config_file, "take answers from this answer file (TOML, keys as the options)")
       ->type_name("FILE");
   std::string directory;
-  app.add_option("-C,--directory", directory, "work in DIR, as if started there")
-      ->type_name("DIR");
+  app.add_option("-C,--directory", directory, "work in DIR, as if started there")->type_name("DIR");
   app.add_option("--save-config", options.save_config, "write the answers of this run to FILE as an answer file")
       ->type_name("FILE");
   app.add_flag("--yes", options.yes, "show the overwrite warning without pausing");
-  app.add_flag("--no-clobber", options.no_clobber, "refuse to start when an event file of the series exists")
-      ;
+  app.add_flag("--no-clobber", options.no_clobber, "refuse to start when an event file of the series exists");
   app.add_flag("--plan", options.plan, "show the series and what is there now; write nothing");
   std::array<std::string, kQuestionCount> texts;
   std::array<CLI::Option*, kQuestionCount> answer_options{};
@@ -108,6 +162,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         app.add_option("--" + std::string(q.key), texts[index_of(q)], help)->type_name(std::string(q.value_name));
   }
   try {
+    if (asks_for_help(argc, argv)) throw CLI::CallForHelp();
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     result.print_only = true;
@@ -118,7 +173,28 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     result.text = std::string(e.what()) + "\n";
     return result;
   } catch (const CLI::ParseError& e) {
-    throw UsageError{"serigen: " + one_line(e.what()) + "; see serigen --help"};
+    throw UsageError{"serigen: " + usage_text(e) + "; see serigen --help"};
+  }
+  if (files.size() > 1) {
+    throw UsageError{"serigen: one answer file at a time, not " + files[0] + " and " + files[1] +
+                     "; see serigen --help"};
+  }
+  if (!files.empty()) {
+    const std::string& file = files[0];
+    if (ends_with_any_case(file, ".evt")) {
+      throw UsageError{"serigen: " + file +
+                       " is an event file, not answers; to take the answers from it give --from " + file +
+                       ", to add events to its series give --extend N"};
+    }
+    if (ends_with_any_case(file, ".toml")) {
+      if (!config_file.empty()) {
+        throw UsageError{"serigen: two answer files, " + file + " and --config " + config_file +
+                         "; give one; see serigen --help"};
+      }
+      config_file = file;
+    } else if (file != "-") {
+      result.answer_lines = file;
+    }
   }
   for (const Question& q : kQuestions) {
     if (answer_options[index_of(q)]->count() == 0) continue;

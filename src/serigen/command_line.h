@@ -13,10 +13,11 @@ struct CommandLine {
   bool print_only = false;  // help or version: print `text` and end
   std::string text;
   RunOptions options;
+  std::string answer_lines;  // answer lines from this file, in place of standard input
 };
 
-// Parses the arguments; -C applies first, so that a relative --config or
-// --save-config is taken from the new directory. A bad command line or a
+// Parses the arguments; -C applies first, so that a relative FILE, --config
+// or --save-config is taken from the new directory. A bad command line or a
 // bad answer in it throws UsageError.
 CommandLine parse_command_line(int argc, const char* const* argv);
 

@@ -17,7 +17,8 @@
 #include "serigen/event_writer.h"
 #include "serigen/name_table.h"
 #include "serigen/questionnaire.h"
-#include "serigen/series_plan.h"
+#include "serigen/scratch.h"
+#include "serigen/series.h"
 #include "serigen/stop.h"
 
 namespace serigen {
@@ -37,7 +38,7 @@ constexpr std::array<std::string_view, 9> kStartBanner = {
     kEdge,
 };
 constexpr std::array<std::string_view, 4> kClosingLines = {
-    "A file called events\\events_to_follow.txt",
+    "A file called event\\events_to_follow.txt",
     "has been written",
     "This list can be used in the first event file",
     "of a connected set of events",
@@ -98,13 +99,23 @@ void save_answers(const std::string& path, const Answers& answers) {
   file.close();
 }
 
+// The series of the answers; a series that cannot be reckoned stops the
+// run here, with its lines, before the first event.
+std::vector<SeriesEvent> reckon_series(Console& con, const Answers& answers) {
+  if (answers.event_count < 1) return {};
+  check_series(con, answers.months_per_event, answers.start);
+  return series_events(answers);
+}
+
 // --no-clobber: the run does not start over event files that exist.
-void refuse_to_clobber(Console& con, const Answers& series) {
+void refuse_to_clobber(const Answers& series) {
   const std::int32_t months = series.months_per_event;
   const std::int32_t month = series.start.month;
-  if ((months != 1 && months != 12) || month < 1 || month > 12) return;  // the run stops on them first
+  if (series.event_count < 1 || (months != 1 && months != 12) || month < 1 || month > 12) {
+    return;  // the run stops on them first
+  }
   std::vector<std::string> existing;
-  for (const PlannedEvent& p : plan_series(con, series)) {
+  for (const SeriesEvent& p : series_events(series)) {
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::symlink_status(native_path(p.file.trimmed()), ec))) {
       existing.emplace_back(p.file.trimmed());
@@ -122,7 +133,7 @@ void refuse_to_clobber(Console& con, const Answers& series) {
 // the answer file of --save-config.
 void plan(Console& con, const RunOptions& options) {
   Answers answers = ask_questions(con, Stage::Series, options.given, {});
-  std::vector<PlannedEvent> events = plan_series(con, answers);
+  std::vector<SeriesEvent> events = reckon_series(con, answers);
   if (!events.empty()) answers = ask_questions(con, Stage::Model, options.given, answers);
   if (!options.save_config.empty() && !events.empty()) save_answers(options.save_config, answers);
   show_plan(con, events);
@@ -140,7 +151,7 @@ void run(Console& con, const RunOptions& options, const CommandRunner& run_comma
   // be new, so the series questions come first.
   if (options.no_clobber) {
     answers = ask_questions(con, Stage::Series, options.given, answers);
-    refuse_to_clobber(con, answers);
+    refuse_to_clobber(answers);
   }
   // Never written; kept open and locked for the whole run, so that a second
   // run in the same directory cannot mix its files with this one's.
@@ -152,31 +163,28 @@ void run(Console& con, const RunOptions& options, const CommandRunner& run_comma
   }
   remove_unfinished_files();
   if (!options.no_clobber) answers = ask_questions(con, Stage::Series, options.given, answers);
-  const SeriesStart start = split_start(answers.start);
   FileUnit chain(kUnitChainList, kChainListPath);
   open_chain_list(con, chain);
 
-  const std::int32_t months = answers.months_per_event;
-  Event event = start.first;
   bool warned_in_place = false;
-  // The counter is wider than the event count, so it cannot overflow.
-  for (std::int64_t number = 1; number <= answers.event_count; ++number) {
-    const bool first = number == 1;
-    if (!first) event = next_event(event, months, start);
-    event.hours = event_length(con, months, event);
-    date_record(event, first);
+  for (const SeriesEvent& e : reckon_series(con, answers)) {
+    const bool first = e.number == 1;
+    if (!first) write_scratch("temp5.fls", e.step_records);
+    write_scratch("temp1.fls", date_records(e.event));
     if (first) {
+      write_scratch("temp2.fls", name_records(e.event));
       answers = ask_questions(con, Stage::Model, options.given, answers);
       if (!options.save_config.empty()) save_answers(options.save_config, answers);
     }
-    const EventFiles files = build_name_table(answers.basin, answers.designation, event.name);
+    const NameTable names = build_name_table(answers.basin, answers.designation, e.event.name);
+    write_scratch("temp3.fls", names.records);
     if (first) overwrite_warning(con, !options.yes, run_command);
-    if (write_event(con, answers, event, files) && !warned_in_place) {
+    if (write_event(con, answers, e.event, names.files) && !warned_in_place) {
       warned_in_place = true;
-      warn(con, "the directory of " + std::string(files.event.trimmed()) +
+      warn(con, "the directory of " + std::string(names.files.event.trimmed()) +
                     " cannot take a temporary file; event files are rewritten in place");
     }
-    confirm_event(con, files.event, chain);
+    confirm_event(con, names.files.event, chain);
   }
   chain.close();
 

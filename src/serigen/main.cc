@@ -2,12 +2,31 @@
 // model from the answers to a short questionnaire, given on the console, as
 // options or in an answer file.
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 
+#include "format/file_unit.h"
 #include "format/os.h"
 #include "serigen/command_line.h"
 #include "serigen/driver.h"
 #include "serigen/stop.h"
+
+namespace {
+
+// Started from Explorer, the console window would close with the program,
+// before its last lines can be read: it waits for Enter first. Never in a
+// script, a scheduled task, a pipe, or with --yes or --plan.
+int finish(int status, bool may_wait) {
+  if (may_wait && serigen::os::has_console_window_of_its_own() && serigen::os::is_terminal(0)) {
+    std::cout << "Press Enter to close this window" << std::endl;
+    std::string ignored;
+    std::getline(std::cin, ignored);
+  }
+  return status;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   serigen::os::open_standard_descriptors();
@@ -16,7 +35,7 @@ int main(int argc, char** argv) {
     command_line = serigen::parse_command_line(argc, argv);
   } catch (const serigen::UsageError& e) {
     std::cerr << e.message << '\n' << std::flush;
-    return serigen::kExitIoError;
+    return finish(serigen::kExitIoError, true);
   }
   if (command_line.print_only) {
     try {
@@ -27,10 +46,31 @@ int main(int argc, char** argv) {
       std::cerr << serigen::io_failure_report(f) << '\n';
       return serigen::kExitIoError;
     }
-    return serigen::kExitNormal;
+    return finish(serigen::kExitNormal, true);
+  }
+  const bool may_wait = !command_line.options.yes && !command_line.options.plan;
+  // serigen FILE: the answer lines come from FILE in place of standard input.
+  std::ifstream answer_lines;
+  if (!command_line.answer_lines.empty()) {
+    const std::string& name = command_line.answer_lines;
+    std::error_code ec;
+    const auto status = std::filesystem::status(serigen::native_path(name), ec);
+    std::string problem;
+    if (!std::filesystem::exists(status)) {
+      problem = "no such file";
+    } else if (!std::filesystem::is_regular_file(status)) {
+      problem = "answers must be a regular file";
+    } else {
+      answer_lines.open(serigen::native_path(name), std::ios::binary);
+      if (!answer_lines) problem = "it cannot be read";
+    }
+    if (!problem.empty()) {
+      std::cerr << "serigen: " << name << ": " << problem << '\n' << std::flush;
+      return finish(serigen::kExitIoError, may_wait);
+    }
   }
   std::ios::sync_with_stdio(false);
-  serigen::Console con(std::cin, std::cout, std::cerr);
-  con.interactive = serigen::os::is_terminal(0);
-  return serigen::run_serigen(con, command_line.options);
+  serigen::Console con(answer_lines.is_open() ? answer_lines : std::cin, std::cout, std::cerr);
+  con.interactive = !answer_lines.is_open() && serigen::os::is_terminal(0);
+  return finish(serigen::run_serigen(con, command_line.options), may_wait);
 }

@@ -9,7 +9,6 @@
 #include "serigen/answer_rules.h"
 #include "serigen/answers.h"
 #include "serigen/questionnaire.h"
-#include "serigen/scratch.h"
 
 namespace serigen {
 
@@ -85,7 +84,7 @@ FileName event_file_name(const Fixed<8>& designation, const Fixed<8>& event_name
   return FileName(std::string_view(line).substr(0, line.size() - kFileRecordEnd.size()));
 }
 
-EventFiles build_name_table(const Fixed<8>& basin, const Fixed<8>& designation, const Fixed<8>& event_name) {
+NameTable build_name_table(const Fixed<8>& basin, const Fixed<8>& designation, const Fixed<8>& event_name) {
   std::string t;
   const FieldWidth basin_part{basin_width(basin)};
   std::array<std::size_t, 5> starts{};  // where the lines of the used names begin
@@ -111,7 +110,6 @@ EventFiles build_name_table(const Fixed<8>& basin, const Fixed<8>& designation, 
   write_checked<kDefaultEvent>(t, kFileRecordEnd);
   starts[4] = t.size();
   append_event_path(t, designation, event_name);
-  write_scratch("temp3.fls", t);
 
   // The names are taken from the lines as written. Read back through the
   // 30-column field of the event file they would be the same: no line is
@@ -119,7 +117,8 @@ EventFiles build_name_table(const Fixed<8>& basin, const Fixed<8>& designation, 
   auto name_at = [&t](std::size_t start) {
     return FileName(std::string_view(t).substr(start, t.find(kFileRecordEnd, start) - start));
   };
-  return {name_at(starts[0]), name_at(starts[1]), name_at(starts[2]), name_at(starts[3]), name_at(starts[4])};
+  EventFiles files{name_at(starts[0]), name_at(starts[1]), name_at(starts[2]), name_at(starts[3]), name_at(starts[4])};
+  return {std::move(t), files};
 }
 
 void overwrite_warning(Console& con, bool pauses, const CommandRunner& run_command) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "format/console.h"
+#include <string>
+
 #include "format/fixed_text.h"
 #include "serigen/questionnaire.h"
 
@@ -24,8 +26,12 @@ struct EventFiles {
 // event\<event name>_<designation>.evt.
 FileName event_file_name(const Fixed<8>& designation, const Fixed<8>& event_name);
 
-// Writes the event's 24 names to temp3.fls and returns those that are used.
-EventFiles build_name_table(const Fixed<8>& basin, const Fixed<8>& designation, const Fixed<8>& event_name);
+// The event's 24 names: the records of temp3.fls, and those that are used.
+struct NameTable {
+  std::string records;
+  EventFiles files;
+};
+NameTable build_name_table(const Fixed<8>& basin, const Fixed<8>& designation, const Fixed<8>& event_name);
 
 // The overwrite warning with its two pauses (without them when `pauses` is
 // false), shown before the first event file is written.

@@ -63,6 +63,20 @@ bool next_answer_line(Console& con, std::string& line) {
   return true;
 }
 
+// The end of the answers at a question: at a terminal (Ctrl-D, or Ctrl-Z on
+// Windows) without a line number, which means nothing there; from a file or
+// a pipe with the line and how else the answer can be given.
+AnswerFailure end_of_answers(const Console& con, const std::string& question, const std::string& hint) {
+  if (con.interactive) return AnswerFailure{kEndOfFile, question, 0, ""};
+  return AnswerFailure{kEndOfFile, question, con.lines_read + 1, "", hint};
+}
+
+std::string option_hint(const Question& q) {
+  const std::string key(q.key);
+  const std::string value(q.value_name);
+  return "give --" + key + " " + value + ", or " + key + " = " + value + " in the answer file";
+}
+
 std::string answer_line_text(const Console& con) { return "(line " + std::to_string(con.lines_read) + " of the answers)"; }
 
 // Asks until an answer is taken. From a file or a pipe, an answer that is
@@ -79,7 +93,7 @@ AnswerValue ask(Console& con, const Question& q, const Answers& so_far) {
     try {
       bool blank = false;
       do {
-        if (!next_answer_line(con, line)) throw AnswerFailure{kEndOfFile, question, con.lines_read + 1, ""};
+        if (!next_answer_line(con, line)) throw end_of_answers(con, question, option_hint(q));
         // A free-form answer waits for a line with a value.
         blank = q.reading == Reading::ListDirected && len_trim(line) == 0;
       } while (blank && !con.interactive);
@@ -194,7 +208,7 @@ void wait_for_enter(Console& con, const CommandRunner& run_command, std::string_
       if (f.unit != kUnitConsoleIn) throw;
       throw AnswerFailure{f.kind, std::string(message), con.lines_read, f.detail};
     }
-    if (!read) throw AnswerFailure{kEndOfFile, std::string(message), con.lines_read + 1, ""};
+    if (!read) throw end_of_answers(con, std::string(message), "give --yes to go on without the pauses");
     if (answer.empty()) return;
     if (!con.interactive) {
       if (len_trim(answer) == 0) return;

@@ -224,6 +224,12 @@ void check_with_answers(const Question& q, const AnswerValue& value, const Answe
   }
 }
 
+Answers example_answers() {
+  Answers answers;
+  for (const Question& q : kQuestions) set_answer(answers, q, read_given_answer(q, q.example));
+  return answers;
+}
+
 std::string answer_text(const Question& q, const AnswerValue& value) {
   switch (q.kind) {
     case AnswerKind::Designation:

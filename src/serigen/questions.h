@@ -49,6 +49,7 @@ struct Question {
   std::string_view follows;            // asked only after y to this question; empty: always
   std::string_view carried_on;         // the event-file line that carries a y/n answer as it stands
   std::string_view value_name;         // --help: what the value is
+  std::string_view example;            // --help: the answer of the example series
   std::string_view help;               // --help: one line
 };
 
@@ -95,37 +96,37 @@ inline constexpr PromptLine kTwoEmpty[] = {{Empty, ""}, {Empty, ""}};
 inline constexpr std::array<Question, 16> kQuestions = {{
     {"designation", AnswerKind::Designation, Stage::Series, &Answers::designation, Reading::ListDirected, 0,
      prompts::kDesignation, prompts::kOneEmpty, "", "", "NAME",
-     "special event class designation, e.g. CaPA (at most 8 bytes); na for legacy names"},
+     "na", "special event class designation, e.g. CaPA (at most 8 bytes); na for legacy names"},
     {"events", AnswerKind::Count, Stage::Series, &Answers::event_count, Reading::ListDirected, 0, prompts::kEvents,
-     prompts::kOneEmpty, "", "", "N", "number of events to create"},
+     prompts::kOneEmpty, "", "", "N", "3", "number of events to create"},
     {"months", AnswerKind::Months, Stage::Series, &Answers::months_per_event, Reading::ListDirected, 0,
-     prompts::kMonths, {}, "", "", "1|12", "months per event: 1 (monthly events) or 12 (yearly events)"},
+     prompts::kMonths, {}, "", "", "1|12", "1", "months per event: 1 (monthly events) or 12 (yearly events)"},
     {"start", AnswerKind::Start, Stage::Series, &Answers::start, Reading::Columns, 13, prompts::kStart, {}, "", "",
-     "\"YYYY MM DD HH\"", "start of the first event, e.g. \"2010 06 15 00\" or \"2010 6 15\""},
+     "\"YYYY MM DD HH\"", "2010 06 15 00", "start of the first event, e.g. \"2010 06 15 00\" or \"2010 6 15\""},
     {"report-step", AnswerKind::ReportStep, Stage::Model, &Answers::report_step, Reading::ListDirected, 0,
-     prompts::kReportStep, prompts::kTwoEmpty, "", "", "HOURS", "reporting time step in hours, 1 to 99999"},
+     prompts::kReportStep, prompts::kTwoEmpty, "", "", "HOURS", "1", "reporting time step in hours, 1 to 99999"},
     {"snow", AnswerKind::YesNo, Stage::Model, &Answers::snow, Reading::Columns, 1, prompts::kSnow, prompts::kOneEmpty,
-     "", ":snwflg", "y|n", "snow melt routines"},
+     "", ":snwflg", "y|n", "y", "snow melt routines"},
     {"snow-factor", AnswerKind::Factor, Stage::Model, &Answers::snow_factor, Reading::Columns, 5,
-     prompts::kSnowFactor, {}, "snow", "", "FACTOR", "snow conversion factor, after snow = y (no file carries it)"},
+     prompts::kSnowFactor, {}, "snow", "", "FACTOR", "1.0", "snow conversion factor, after snow = y (no file carries it)"},
     {"disaggregate", AnswerKind::YesNo, Stage::Model, &Answers::disaggregation, Reading::Columns, 1,
-     prompts::kDisaggregation, {}, "", ":smrflg", "y|n", "precipitation disaggregation"},
+     prompts::kDisaggregation, {}, "", ":smrflg", "y|n", "y", "precipitation disaggregation"},
     {"rate", AnswerKind::Rate, Stage::Model, &Answers::rate, Reading::ListDirected, 0, prompts::kRate, {},
-     "disaggregate", "", "MM/HR", "disaggregation rate in mm/hr, after disaggregate = y; at most two decimals"},
+     "disaggregate", "", "MM/HR", "2.5", "disaggregation rate in mm/hr, after disaggregate = y; at most two decimals"},
     {"evaporation", AnswerKind::YesNo, Stage::Model, &Answers::evaporation, Reading::Columns, 1,
-     prompts::kEvaporation, prompts::kOneEmpty, "", ":vapflg", "y|n", "evaporation routines"},
+     prompts::kEvaporation, prompts::kOneEmpty, "", ":vapflg", "y|n", "y", "evaporation routines"},
     {"reservoir-inflow", AnswerKind::YesNo, Stage::Model, &Answers::reservoir_inflow, Reading::Columns, 1,
-     prompts::kReservoirInflow, {}, "", ":resinflg", "y|n", "reservoir/lake inflow files"},
+     prompts::kReservoirInflow, {}, "", ":resinflg", "y|n", "y", "reservoir/lake inflow files"},
     {"wetland", AnswerKind::YesNo, Stage::Model, &Answers::wetland, Reading::Columns, 1, prompts::kWetland,
-     prompts::kOneEmpty, "", ":wetflg", "y|n", "wetland coupling"},
+     prompts::kOneEmpty, "", ":wetflg", "y|n", "y", "wetland coupling"},
     {"diversions", AnswerKind::YesNo, Stage::Model, &Answers::diversions, Reading::Columns, 1, prompts::kDiversions,
-     prompts::kOneEmpty, "", ":divertflg", "y|n", "diversions"},
+     prompts::kOneEmpty, "", ":divertflg", "y|n", "y", "diversions"},
     {"lake-evaporation", AnswerKind::YesNo, Stage::Model, &Answers::lake_evaporation, Reading::Columns, 1,
-     prompts::kLakeEvaporation, prompts::kOneEmpty, "", ":lakeflg", "y|n", "lake evaporation"},
+     prompts::kLakeEvaporation, prompts::kOneEmpty, "", ":lakeflg", "y|n", "y", "lake evaporation"},
     {"ice", AnswerKind::YesNo, Stage::Model, &Answers::ice_factors, Reading::Columns, 1, prompts::kIce,
-     prompts::kOneEmpty, "", ":iceflg", "y|n", "ice factors"},
+     prompts::kOneEmpty, "", ":iceflg", "y|n", "y", "ice factors"},
     {"basin", AnswerKind::Basin, Stage::Model, &Answers::basin, Reading::Columns, 8, prompts::kBasin, {}, "", "",
-     "NAME", "name of the basin's shd and par files, e.g. gr10k (at most 8 bytes, no blanks)"},
+     "NAME", "gr10k", "name of the basin's shd and par files, e.g. gr10k (at most 8 bytes, no blanks)"},
 }};
 
 inline constexpr std::size_t kQuestionCount = kQuestions.size();
@@ -175,6 +176,9 @@ AnswerValue read_given_answer(const Question& q, std::string_view text);
 
 // The rules between answers: the series must end by 9999. Throws Refusal.
 void check_with_answers(const Question& q, const AnswerValue& value, const Answers& so_far);
+
+// The answers of the example series, from the examples of the table.
+Answers example_answers();
 
 // The value as one text: as the answer file writes it and reports show it.
 std::string answer_text(const Question& q, const AnswerValue& value);

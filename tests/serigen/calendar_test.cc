@@ -1,4 +1,5 @@
 #include "serigen/calendar.h"
+#include "serigen/series.h"
 #include "serigen/answer_rules.h"
 
 #include <gtest/gtest.h>
@@ -22,20 +23,14 @@ struct Named {
 bool operator==(const Named& a, const Named& b) { return a.name == b.name && a.hours == b.hours; }
 std::ostream& operator<<(std::ostream& o, const Named& e) { return o << e.name << "/" << e.hours; }
 
-// Runs the calendar as the driver does for n events; returns the last event.
-Event series(const char* start_answer, std::int32_t months, int n, std::vector<Named>* named = nullptr) {
-  std::istringstream in;
-  std::ostringstream out, err;
-  Console con(in, out, err);
-  const SeriesStart start = split_start(take_start(start_answer).date);
-  Event e = start.first;
-  for (int k = 1; k <= n; ++k) {
-    if (k > 1) e = next_event(e, months, start);
-    e.hours = event_length(con, months, e);
-    date_record(e, k == 1);
-    if (named != nullptr) named->push_back({std::string(e.name.view()), e.hours});
-  }
-  return e;
+// The series of n events from a start answer.
+std::vector<SeriesEvent> series(const char* start_answer, std::int32_t months, int n) {
+  Answers answers;
+  answers.designation = "na";
+  answers.event_count = n;
+  answers.months_per_event = months;
+  answers.start = take_start(start_answer).date;
+  return series_events(answers);
 }
 
 TEST(EventCalendar, NamesAndLengthsOfASeries) {
@@ -63,46 +58,55 @@ TEST(EventCalendar, NamesAndLengthsOfASeries) {
       {"2011 04 01 00", 1, {{"20110401", 720}, {"20110501", 744}}},
   };
   for (const Case& c : cases) {
-    ScratchDir dir;
     std::vector<Named> named;
-    series(c.start, c.months, static_cast<int>(c.expected.size()), &named);
+    for (const SeriesEvent& e : series(c.start, c.months, static_cast<int>(c.expected.size()))) {
+      named.push_back({std::string(e.event.name.view()), e.event.hours});
+    }
     EXPECT_EQ(named, c.expected) << c.start;
   }
 }
 
-TEST(EventCalendar, DateTextsAndScratchFiles) {
-  ScratchDir dir;
-  const Event e = series("2010 06 15 12", 1, 2);
+TEST(EventCalendar, DateTextsAndScratchRecords) {
+  auto events = series("2010 06 15 12", 1, 2);
+  const Event& e = events[1].event;
   EXPECT_EQ(e.year_text.view(), "2010");
   EXPECT_EQ(e.month_text.view(), "07");
   EXPECT_EQ(e.day_text.view(), "01");
-  EXPECT_EQ(e.hour_text.view(), "12");                        // every event keeps the start hour
-  EXPECT_EQ(slurp("temp5.fls"), "20100701\r\n  150*01\r\n");  // the start day line; 12 overflows I1
-  EXPECT_EQ(slurp("temp1.fls"), "2010 07 01 12\r\n");
-  EXPECT_EQ(slurp("temp2.fls"), "20100615\r\n");
-  series("2010 09 15 00", 1, 2);
-  EXPECT_EQ(slurp("temp5.fls"), "20101001\r\n  15 001\r\n");  // two-digit month
+  EXPECT_EQ(e.hour_text.view(), "12");                                  // every event keeps the start hour
+  EXPECT_EQ(events[1].step_records, "20100701\r\n  150*01\r\n");  // the start day line; 12 overflows I1
+  EXPECT_EQ(date_records(e), "2010 07 01 12\r\n");
+  EXPECT_EQ(name_records(events[0].event), "20100615\r\n");
+  EXPECT_EQ(series("2010 09 15 00", 1, 2)[1].step_records, "20101001\r\n  15 001\r\n");  // two-digit month
+  EXPECT_EQ(date_records(series("2010 06 15", 1, 1)[0].event), "2010 06 15 00\r\n");    // hour 00
 }
 
-TEST(EventCalendar, ShortStartAnswerGetsHourZero) {
-  ScratchDir dir;
-  const Event e = series("2010 06 15", 1, 1);
-  EXPECT_EQ(e.hour_text.view(), "00");
-  EXPECT_EQ(slurp("temp1.fls"), "2010 06 15 00\r\n");
-  EXPECT_FALSE(std::filesystem::exists("temp5.fls"));  // one event: no step
+// Each event's end is its start plus its hours: the first event of a
+// mid-month start runs past the start of the second.
+TEST(EventCalendar, StartsAndEnds) {
+  const std::vector<std::tuple<const char*, int, int, const char*, const char*>> cases = {
+      {"2010 06 15 00", 1, 0, "2010 06 15 00", "2010 07 15 00"},
+      {"2010 06 15 00", 1, 1, "2010 07 01 00", "2010 08 01 00"},
+      {"2010 12 01 06", 1, 0, "2010 12 01 06", "2011 01 01 06"},
+      {"2011 03 01 00", 12, 0, "2011 03 01 00", "2012 03 01 00"},  // through 29 February 2012
+      {"2012 02 29 23", 12, 0, "2012 02 29 23", "2013 03 01 23"},
+  };
+  for (const auto& [start, months, k, from, to] : cases) {
+    const SeriesEvent e = series(start, months, k + 1)[static_cast<std::size_t>(k)];
+    EXPECT_EQ(start_text(e.start), from) << start;
+    EXPECT_EQ(start_text(e.end), to) << start;
+  }
 }
 
-TEST(EventCalendar, WrongMonthsOrStartMonthStopBeforeAnyScratchFile) {
+TEST(EventCalendar, WrongMonthsOrStartMonthStop) {
   for (const auto& [start, months, message] : std::vector<std::tuple<const char*, int, const char*>>{
            {"2010 06 15 00", 6, " No of months per event not eq to 1 or 12\n\n"},
            {"2010 13 15 00", 1, " Start month not in 1 to 12\n\n"},
            {"2010 00 15 00", 12, " Start month not in 1 to 12\n\n"}}) {
-    ScratchDir dir;
     std::istringstream in;
     std::ostringstream out, err;
     Console con(in, out, err);
     try {
-      event_length(con, months, split_start(take_start(start).date).first);
+      check_series(con, months, take_start(start).date);
       ADD_FAILURE() << start << " was accepted";
     } catch (const ProgramStop& stop) {
       EXPECT_EQ(stop.message, "Program aborted in evt @ 130");
@@ -113,11 +117,11 @@ TEST(EventCalendar, WrongMonthsOrStartMonthStopBeforeAnyScratchFile) {
 }
 
 TEST(EventCalendar, YearDoesNotWrapRound) {
-  ScratchDir dir;
   Event e;
   e.year = INT32_MAX;
   e.month = 6;
-  e = next_event(e, 12, SeriesStart{});
+  std::string records;
+  e = step_event(e, 12, SeriesStart{}, records);
   EXPECT_EQ(e.year, INT32_MAX);
   EXPECT_EQ(e.year_text.view(), "****");
 }

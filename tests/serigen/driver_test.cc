@@ -20,7 +20,7 @@ const std::string kSeries = "na\n3\n1\n2010 06 15 00\n";
 const std::string kFirstEvent = "1\ny\n1.0\ny\n2.5\ny\ny\ny\ny\ny\ny\ngr10k\n";
 
 const std::string kClosing =
-    " A file called events\\events_to_follow.txt\n has been written\n"
+    " A file called event\\events_to_follow.txt\n has been written\n"
     " This list can be used in the first event file\n of a connected set of events\n\n"
     " ********************************************************\n"
     " *                                                      *\n"
@@ -102,7 +102,7 @@ TEST(Driver, InputErrorsExitWithStatusTwo) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err,
             "serigen: end-of-file during read: the answers end before the answer to \"will you be running the snow "
-            "melt  routines? y/n\" (line 6 of the answers)\n");
+            "melt  routines? y/n\" (line 6 of the answers); give --snow y|n, or snow = y|n in the answer file\n");
   EXPECT_TRUE(fs::exists("temp1.fls"));  // written before the end of input stays
 }
 

@@ -13,10 +13,10 @@ using test::ScratchDir;
 using test::slurp;
 
 TEST(NameTable, Temp3HoldsTheTwentyFourNames) {
-  ScratchDir dir;
-  const EventFiles files = build_name_table(Fixed<8>("gr10k"), Fixed<8>("na"), Fixed<8>("20100615"));
+  const NameTable table = build_name_table(Fixed<8>("gr10k"), Fixed<8>("na"), Fixed<8>("20100615"));
+  const EventFiles& files = table.files;
   const std::string zeros(11, '\0');
-  EXPECT_EQ(slurp("temp3.fls"),
+  EXPECT_EQ(table.records,
             "basin\\gr10k_shd.r2c   \r\nbasin\\gr10k_par.csv   \r\nbasin\\gr10k_ch_par.r2c\r\n"
             "basin\\gr10k.pdl       \r\nbasin\\gr10k.sdc       \r\nbasin\\gr10k.wqd       \r\n"
             "basin\\gr10k_diff.r2c  \r\nraing\\20100615.rag\r\nstrfw\\20100615.str\r\nresrl\\20100615.rel\r\n"
@@ -53,8 +53,7 @@ TEST(NameTable, BasinNameAndDesignationShapeTheNames) {
       {"gr10k", "", "basin\\gr10k_shd.r2c", "event\\20100615_.evt"},
   };
   for (const Case& c : cases) {
-    ScratchDir dir;
-    const EventFiles files = build_name_table(Fixed<8>(c.basin), Fixed<8>(c.designation), Fixed<8>("20100615"));
+    const EventFiles files = build_name_table(Fixed<8>(c.basin), Fixed<8>(c.designation), Fixed<8>("20100615")).files;
     EXPECT_EQ(files.basin.trimmed(), c.basin_file) << c.basin;
     EXPECT_EQ(files.event.trimmed(), c.event_file) << c.designation;
   }

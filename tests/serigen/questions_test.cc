@@ -42,7 +42,6 @@ TEST(QuestionTable, EachAnswerChangesExactlyItsOwnLines) {
       {"ice", {"n", {36}}},
       {"basin", {"saug", {54, 55, 56, 57}}},
   };
-  test::ScratchDir dir;  // the name table writes its scratch file here
   const test::WorkedExample golden = test::worked_example();
   std::string golden_text;
   format_event(golden_text, golden.answers, golden.event, golden.files);
@@ -53,7 +52,7 @@ TEST(QuestionTable, EachAnswerChangesExactlyItsOwnLines) {
     ASSERT_NE(it, carried.end()) << q.key << " has no expected lines here";
     Answers answers = golden.answers;
     set_answer(answers, q, read_given_answer(q, it->second.first));
-    const EventFiles files = build_name_table(answers.basin, answers.designation, golden.event.name);
+    const EventFiles files = build_name_table(answers.basin, answers.designation, golden.event.name).files;
     std::string text;
     format_event(text, answers, golden.event, files);
     const std::vector<std::string> lines = lines_of(text);

@@ -89,7 +89,9 @@ TEST(Answers, RefusedFromAPipe) {
     EXPECT_EQ(run.err, c.report);
     for (const auto& [path, content] : file_tree(work)) {
       EXPECT_FALSE(path.ends_with(".evt")) << c.report << ": " << path << " was written";
-      if (path == "event/events_to_follow.txt") EXPECT_EQ(content, "") << c.report;
+      if (path == "event/events_to_follow.txt") {
+        EXPECT_EQ(content, "") << c.report;
+      }
     }
     fs::remove_all(work);
   }
@@ -210,7 +212,16 @@ TEST(CommandLine, UsageErrorsNameTheOptionOrTheKey) {
   const std::string start_form =
       "a start yyyy mm dd hh (or three or four numbers: year, month, day and hour) with nothing after it";
   const std::vector<Case> cases = {
-      {{"answers.txt"}, "", "serigen: The following argument was not expected: answers.txt; see serigen --help"},
+      {{"a.txt", "b.txt"}, "", "serigen: one answer file at a time, not a.txt and b.txt; see serigen --help"},
+      {{"answers.txt"}, "", "serigen: answers.txt: no such file"},
+      {{"run.toml", "--config", "other.toml"}, "",
+       "serigen: two answer files, run.toml and --config other.toml; give one; see serigen --help"},
+      {{"event/20100615.evt"}, "",
+       "serigen: event/20100615.evt is an event file, not answers; to take the answers from it give --from "
+       "event/20100615.evt, to add events to its series give --extend N"},
+      {{"--events"}, "", "serigen: --events needs a value; see serigen --help"},
+      {{"--events", "3", "--events", "4"}, "", "serigen: --events is given more than once; see serigen --help"},
+      {{"-x"}, "", "serigen: unknown option -x; see serigen --help"},
       {{"--months", "6"}, "", "serigen: bad value for --months: expected 1 or 12, not \"6\""},
       {{"--events=three"}, "", "serigen: bad value for --events: expected one whole number of events, not \"three\""},
       {{"--events", "2 5"}, "", "serigen: bad value for --events: expected one whole number of events, not \"2 5\""},
@@ -287,6 +298,23 @@ TEST(CommandLine, UsageErrorsNameTheOptionOrTheKey) {
     for (const auto& [path, content] : file_tree(work)) EXPECT_EQ(path, "run.toml") << c.report;
     fs::remove_all(work);
   }
+}
+
+// The Windows habits /? and -? show the help, on every platform.
+TEST(CommandLine, WindowsHelpHabits) {
+  fs::path work = fresh_directory("help");
+  RunOptions help;
+  help.args = {"--help"};
+  const BinaryRun expected = run_binary(work, "", help);
+  EXPECT_EQ(expected.status, 0);
+  for (const char* asked : {"/?", "-?"}) {
+    RunOptions options;
+    options.args = {"--basin", "gr10k", asked};
+    const BinaryRun run = run_binary(work, "", options);
+    EXPECT_EQ(run.status, 0) << asked;
+    EXPECT_EQ(run.out, expected.out) << asked;
+  }
+  fs::remove_all(work);
 }
 
 // Options, answer files in every shape a person would write, and both

@@ -56,7 +56,9 @@ TEST(FailureInjection, EndOfInputAtEveryAnswer) {
     BinaryRun run = run_binary(work, join(k), {});
     EXPECT_EQ(run.status, 2) << "input cut after " << k << " answers";
     EXPECT_EQ(run.err.rfind("serigen: end-of-file during read: the answers end before the answer to \"", 0), 0u) << k;
-    EXPECT_NE(run.err.find("(line " + std::to_string(k + 1) + " of the answers)\n"), std::string::npos) << run.err;
+    // The option or key that would answer it, or --yes at a pause.
+    EXPECT_NE(run.err.find("(line " + std::to_string(k + 1) + " of the answers); give --"), std::string::npos)
+        << run.err;
     expect_consistent(work, run, "cut after " + std::to_string(k));
     fs::remove_all(work);
   }
@@ -158,7 +160,9 @@ TEST(FailureInjection, AnInterruptedRerunLeavesEveryFileOldOrNew) {
           EXPECT_TRUE(content == old_files.at(name) || content == new_files.at(name)) << label << ": " << name;
         }
       }
-      if (sig != SIGKILL) EXPECT_EQ(temporaries, 0) << label;
+      if (sig != SIGKILL) {
+        EXPECT_EQ(temporaries, 0) << label;
+      }
       // The list is the old one, or the start of the new one, and every
       // line it holds names a complete new file.
       const std::string list = now.at("events_to_follow.txt");
