@@ -143,6 +143,16 @@ TEST(Questionnaire, AtATerminalChangedAnswersAreAskedAgain) {
   }
 }
 
+// Ctrl-D (Ctrl-Z on Windows) at a terminal ends the answers at the question
+// asked: no line number, which means nothing there, and no option hint.
+TEST(Questionnaire, EndOfInputAtATerminal) {
+  ScratchDir dir;
+  auto r = run_session("na\n", true);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "serigen: end-of-file during read: the answers end before the answer to \"Enter the no of events "
+                   "to create:\"\n");
+}
+
 GivenAnswers given(std::initializer_list<std::pair<std::string_view, std::string>> values) {
   GivenAnswers g;
   for (const auto& [key, text] : values) {
