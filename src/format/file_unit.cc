@@ -8,6 +8,10 @@
 
 namespace serigen {
 
+std::string open_error_text(int code) {
+  return code == ELOOP ? "a symbolic link, which is not followed" : os::error_text(code);
+}
+
 std::string native_path(std::string_view path) {
   std::string p(path);
 #ifndef _WIN32
@@ -19,20 +23,24 @@ std::string native_path(std::string_view path) {
 }
 
 FileUnit::~FileUnit() {
-  if (fd_ >= 0) os::close(fd_);
+  if (fd_ >= 0) os::close_quietly(fd_);
   drop_temporary();
 }
 
 int FileUnit::open(WhenMissing missing) {
   const std::string path = native_path(name_);
-  target_ = os::resolve_links(path);
+  target_ = follow_links_ ? os::resolve_links(path) : path;
   // The old file is opened for writing first, so that the replacement is
   // refused exactly where writing the file would be.
-  int code = os::open_existing(target_, fd_);
+  int code = os::open_existing(target_, fd_, follow_links_);
+  if (code == ENOENT && missing == WhenMissing::CreateEmpty) code = os::open_or_create(target_, fd_, follow_links_);
   if (code == 0) {
     had_old_ = os::describe(fd_, old_) == 0;
-  } else if (code == ENOENT && missing == WhenMissing::CreateEmpty) {
-    code = os::open_or_create(target_, fd_, false);
+    // Its replacement is made ready now: where none can be made, the run
+    // stops before the file is touched.
+    if (had_old_ && old_.regular) {
+      if (int made = create_temporary(); made != 0) unsafe(made);
+    }
   } else if (code == ENOENT) {
     // A new file: its temporary is made now, so that a missing directory is
     // found at the open.
@@ -40,6 +48,15 @@ int FileUnit::open(WhenMissing missing) {
   }
   open_ = code == 0;
   return code;
+}
+
+void FileUnit::unsafe(int code) {
+  os::close_quietly(fd_);
+  fd_ = -1;
+  const bool resolved = target_ != native_path(name_);
+  const std::string& shown = resolved ? target_ : name_;
+  const std::size_t cut = shown.find_last_of(resolved ? "/\\" : "\\");
+  throw UnsafeReplace{name_, cut == std::string::npos ? std::string() : shown.substr(0, cut), code};
 }
 
 int FileUnit::create_temporary() {
@@ -50,7 +67,7 @@ int FileUnit::create_temporary() {
   int code = os::create_new(temporary, temporary_fd_);
   if (code == EEXIST && os::remove(temporary) == 0) code = os::create_new(temporary, temporary_fd_);
   if (code != 0) {
-    os::remove_on_interrupt({});
+    os::keep_on_interrupt(temporary);
     return code;
   }
   temporary_ = temporary;
@@ -59,11 +76,11 @@ int FileUnit::create_temporary() {
 }
 
 void FileUnit::drop_temporary() {
-  if (temporary_fd_ >= 0) os::close(temporary_fd_);
+  if (temporary_fd_ >= 0) os::close_quietly(temporary_fd_);
   temporary_fd_ = -1;
   if (!temporary_.empty()) {
     os::remove(temporary_);
-    os::remove_on_interrupt({});
+    os::keep_on_interrupt(temporary_);
     temporary_.clear();
   }
 }
@@ -78,17 +95,9 @@ void FileUnit::write_failed(int code) {
 // The first records: the whole file at once.
 void FileUnit::replace_whole() {
   replaced_ = true;
-  // A device (anything but a regular file) is written in place.
-  const bool regular = !had_old_ || old_.regular;
-  if (regular && temporary_fd_ < 0) {
-    if (int code = create_temporary(); code != 0) {
-      if (fd_ < 0) write_failed(code);
-      in_place_ = true;  // the directory cannot take it, but the old file is open
-    }
-  }
-  if (!regular || in_place_) {
+  if (had_old_ && !old_.regular) {
     // A device keeps no length to cut; a failed cut there is no failure.
-    if (int code = os::truncate(fd_, 0); code != 0 && regular) write_failed(code);
+    os::truncate(fd_, 0);
     if (int code = os::write_all(fd_, pending_); code != 0) write_failed(code);
     return;
   }
@@ -98,11 +107,11 @@ void FileUnit::replace_whole() {
   if (code == 0) code = closed;
   if (code != 0) write_failed(code);
   if (fd_ >= 0) {
-    os::close(fd_);  // the old file, only read for its permissions
+    os::close_quietly(fd_);  // the old file, only read for its permissions
     fd_ = -1;
   }
   if (int renamed = os::replace(temporary_, target_); renamed != 0) write_failed(renamed);
-  os::remove_on_interrupt({});
+  os::keep_on_interrupt(temporary_);
   temporary_.clear();
 }
 
@@ -135,13 +144,11 @@ void FileUnit::close() {
   }
 }
 
-bool FileUnit::try_lock() { return fd_ < 0 || os::try_lock(fd_); }
-
 void rewrite_in_place(int unit, std::string_view name, std::string_view records) {
   const std::string file(name);
   int fd = -1;
   if (int code = os::open_or_create(native_path(name), fd, false); code != 0) {
-    fail_io("open error", unit, file, code == ELOOP ? "a symbolic link, which is not followed" : os::error_text(code));
+    fail_io("open error", unit, file, open_error_text(code));
   }
   int code = os::write_all(fd, records);
   if (code == 0) code = os::truncate(fd, static_cast<std::int64_t>(records.size()));

@@ -2,12 +2,11 @@
 // to the system when flushed or closed. The file is opened with status
 // "unknown": an existing file keeps its content until the first records
 // replace it, and they replace it whole and at once. They are written to a
-// temporary file beside it (<name>.serigen-tmp), which is closed with every
-// error checked and then renamed over the file, so that a failed write, an
-// interrupt or a crash leaves either the old file or the new one. Later
-// records are appended. A path that is not a regular file (a device) is
-// written in place, and so is a file whose directory cannot take the
-// temporary file.
+// temporary file beside it (<name>.serigen-tmp), made when the unit is
+// opened, closed with every error checked and then renamed over the file,
+// so that a failed write, an interrupt or a crash leaves either the old
+// file or the new one. Later records are appended. A device at the path is
+// written in place; a FIFO or a socket is refused.
 #pragma once
 
 #include <initializer_list>
@@ -27,8 +26,23 @@ inline constexpr std::string_view kFileRecordEnd = "\r\n";
 // everything it writes, directories are separated by '\'.
 std::string native_path(std::string_view path);
 
+// Why a file cannot be opened, for a report: a refused link by that name.
+std::string open_error_text(int code);
+
 // The ending of temporary files, which a later run may remove.
 inline constexpr std::string_view kTemporaryEnding = ".serigen-tmp";
+
+// A file that cannot be replaced safely: no temporary file can be made
+// beside it. Nothing at its path has changed.
+struct UnsafeReplace {
+  std::string file;       // as the program names it
+  std::string directory;  // where the temporary file would be; empty: the working directory
+  int code;               // the system's reason
+};
+
+// Whether a link at the path is followed (the file it points to is
+// replaced) or refused (an open error, ELOOP).
+enum class Links { Follow, Refuse };
 
 // Missing files: created empty at the open (a list that should exist even
 // when nothing is written to it), or made only by the first records.
@@ -36,7 +50,8 @@ enum class WhenMissing { CreateEmpty, CreateWithRecords };
 
 class FileUnit {
  public:
-  FileUnit(int unit, std::string_view name) : unit_(unit), name_(name) {}
+  FileUnit(int unit, std::string_view name, Links links = Links::Follow)
+      : unit_(unit), name_(name), follow_links_(links == Links::Follow) {}
   FileUnit(const FileUnit&) = delete;
   FileUnit& operator=(const FileUnit&) = delete;
   // Only reached with the unit open when a run is cut short: closes without
@@ -45,7 +60,9 @@ class FileUnit {
 
   // Returns 0, or the system's error code when the file cannot be written:
   // a file the user may not write, a directory at the path, a missing
-  // directory. Nothing at the path changes.
+  // directory, a refused link (ELOOP), a FIFO or socket (os::kNotAFile).
+  // Throws UnsafeReplace when the file exists but no temporary file can be
+  // made beside it. Nothing at the path changes.
   int open(WhenMissing missing = WhenMissing::CreateEmpty);
   const std::string& name() const { return name_; }
 
@@ -64,28 +81,22 @@ class FileUnit {
   // Flushes and closes, keeping the file; a failure is a write error.
   void close();
 
-  // An exclusive lock on the open file for the rest of the process; false
-  // when another process holds it.
-  bool try_lock();
-  // The file was rewritten in place because its directory could not take a
-  // temporary file.
-  bool rewritten_in_place() const { return in_place_; }
-
  private:
   [[noreturn]] void write_failed(int code);
   void replace_whole();
   int create_temporary();
   void drop_temporary();
+  [[noreturn]] void unsafe(int code);
 
   int unit_;
   std::string name_;
+  bool follow_links_;
   bool open_ = false;
   std::string target_;     // the native path of the file, links resolved
   int fd_ = -1;            // the old file until it is replaced, then the file
   bool had_old_ = false;   // a file stood at the path: `old_` describes it
   os::FileInfo old_;
   bool replaced_ = false;  // the first records have gone out
-  bool in_place_ = false;
   std::string temporary_;  // native path of the temporary file, while it exists
   int temporary_fd_ = -1;
   std::string pending_;  // records not yet handed to the system

@@ -20,6 +20,7 @@ inline constexpr int kUnitConsoleOut = 6;
 inline constexpr const char* kConversionError = "input conversion error";
 inline constexpr const char* kEndOfFile = "end-of-file during read";
 inline constexpr const char* kWriteError = "write error";
+inline constexpr const char* kReadError = "read error";
 
 struct IoFailure {
   std::string kind;

@@ -1,5 +1,8 @@
 #include "format/line_reader.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "format/io_error.h"
 
 namespace serigen {
@@ -8,7 +11,7 @@ namespace {
 
 // Like std::getline, but keeps at most one character more than the longest
 // line taken, so that a huge line costs no memory.
-bool read_bounded_line(std::istream& in, std::string& line) {
+bool read_bounded_line(std::istream& in, std::string& line, int unit, const std::string& file) {
   line.clear();
   std::streambuf* buf = in.rdbuf();
   if (buf == nullptr || !in.good()) {
@@ -17,7 +20,17 @@ bool read_bounded_line(std::istream& in, std::string& line) {
   }
   bool any = false;
   for (;;) {
-    int c = buf->sbumpc();
+    int c = 0;
+    try {
+      errno = 0;
+      c = buf->sbumpc();
+    } catch (const std::ios_base::failure&) {
+      // The stream's buffer reports a failed read (a directory, a closed
+      // descriptor) by throwing; the system's reason is in errno.
+      const int code = errno;
+      in.setstate(std::ios::badbit);
+      fail_io(kReadError, unit, file, code != 0 ? std::strerror(code) : "the input cannot be read");
+    }
     if (c == std::char_traits<char>::eof()) {
       in.setstate(any ? std::ios::eofbit : std::ios::eofbit | std::ios::failbit);
       return any;
@@ -50,7 +63,7 @@ LineReader LineReader::of_text(std::string_view text, int unit, std::string file
 
 bool LineReader::next_line(std::string& line) {
   if (stream != nullptr) {
-    if (!read_bounded_line(*stream, line)) return false;
+    if (!read_bounded_line(*stream, line, unit, file)) return false;
     if (lines_read != nullptr) ++*lines_read;
   } else {
     bool at_end = single_record ? pos > text.size() : pos >= text.size();

@@ -16,30 +16,46 @@ namespace {
 
 int result(int rc) { return rc < 0 ? (errno != 0 ? errno : EIO) : 0; }
 
+// Opens without waiting: a FIFO with no reader fails at once (ENXIO), and
+// a FIFO or socket that opens is refused. Other files lose O_NONBLOCK again.
 int open_fd(const std::string& path, int flags, int& fd) {
   errno = 0;
   do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
   } while (fd < 0 && errno == EINTR);
-  return result(fd);
+  if (fd < 0) return errno == ENXIO ? kNotAFile : result(fd);
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
+    ::close(fd);
+    fd = -1;
+    return kNotAFile;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return 0;
 }
 
-// The temporary file to remove on an interrupt, kept where a signal handler
-// can read it.
-char interrupted_temp[4096];
-volatile std::sig_atomic_t has_interrupted_temp = 0;
+// The temporary files to remove on an interrupt, kept where a signal
+// handler can read them.
+constexpr int kSlots = 4;
+char interrupted_temp[kSlots][4096];
+volatile std::sig_atomic_t slot_used[kSlots] = {};
 
 extern "C" void remove_and_reraise(int sig) {
-  if (has_interrupted_temp) ::unlink(interrupted_temp);
+  for (int k = 0; k < kSlots; ++k) {
+    if (slot_used[k]) ::unlink(interrupted_temp[k]);
+  }
   std::signal(sig, SIG_DFL);
   std::raise(sig);
 }
 
 }  // namespace
 
-int open_existing(const std::string& path, int& fd) { return open_fd(path, O_WRONLY, fd); }
+int open_existing(const std::string& path, int& fd, bool follow_links) {
+  return open_fd(path, O_WRONLY | (follow_links ? 0 : O_NOFOLLOW), fd);
+}
 
 int create_new(const std::string& path, int& fd) {
+  if (int code = 0; injected_failure(Call::CreateNew, code)) return code;
   return open_fd(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, fd);
 }
 
@@ -47,9 +63,12 @@ int open_or_create(const std::string& path, int& fd, bool follow_links) {
   return open_fd(path, O_WRONLY | O_CREAT | (follow_links ? 0 : O_NOFOLLOW), fd);
 }
 
-int open_append(const std::string& path, int& fd) { return open_fd(path, O_WRONLY | O_APPEND, fd); }
+int open_append(const std::string& path, int& fd) { return open_fd(path, O_WRONLY | O_APPEND | O_NOFOLLOW, fd); }
+
+int open_for_lock(const std::string& path, int& fd) { return open_fd(path, O_RDONLY | O_NOFOLLOW, fd); }
 
 int write_all(int fd, std::string_view data) {
+  if (int code = 0; injected_failure(Call::Write, code)) return code;
   while (!data.empty()) {
     errno = 0;
     ssize_t n = ::write(fd, data.data(), data.size());
@@ -68,8 +87,12 @@ int truncate(int fd, std::int64_t size) {
 int close(int fd) {
   errno = 0;
   int rc = ::close(fd);
+  // NFS and quotas report a failed write at the close.
+  if (int code = 0; injected_failure(Call::Close, code)) return code;
   return rc < 0 && errno != EINTR ? result(rc) : 0;
 }
+
+void close_quietly(int fd) { ::close(fd); }
 
 int remove(const std::string& path) {
   errno = 0;
@@ -77,6 +100,7 @@ int remove(const std::string& path) {
 }
 
 int replace(const std::string& from, const std::string& to) {
+  if (int code = 0; injected_failure(Call::Replace, code)) return code;
   errno = 0;
   return result(::rename(from.c_str(), to.c_str()));
 }
@@ -118,15 +142,28 @@ std::string resolve_links(const std::string& path) {
   return p;
 }
 
-bool try_lock(int fd) {
+Lock try_lock(int fd) {
   int rc;
   do {
     rc = ::flock(fd, LOCK_EX | LOCK_NB);
   } while (rc < 0 && errno == EINTR);
-  return rc == 0 || errno != EWOULDBLOCK;  // a file system without locks does not stop the run
+  if (rc == 0) return Lock::Taken;
+  return errno == EWOULDBLOCK ? Lock::HeldByAnother : Lock::NotSupported;
 }
 
-void open_standard_descriptors() {
+Lock lock_directory(const std::string& path, int& fd, int& code) {
+  errno = 0;
+  fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    code = errno;
+    return Lock::NotSupported;
+  }
+  const Lock lock = try_lock(fd);
+  code = lock == Lock::NotSupported ? errno : 0;
+  return lock;
+}
+
+void prepare_standard_descriptors() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
     // Input gets a device it cannot read from, outputs one they cannot
@@ -137,6 +174,7 @@ void open_standard_descriptors() {
       ::close(opened);
     }
   }
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool is_terminal(int fd) { return ::isatty(fd) == 1; }
@@ -161,12 +199,24 @@ void remove_on_interrupt(const std::string& path) {
       ::sigaction(sig, &sa, nullptr);
     }
   }
-  has_interrupted_temp = 0;
-  if (path.empty() || path.size() >= sizeof interrupted_temp) return;
-  std::memcpy(interrupted_temp, path.c_str(), path.size() + 1);
-  has_interrupted_temp = 1;
+  if (path.size() >= sizeof interrupted_temp[0]) return;
+  for (int k = 0; k < kSlots; ++k) {
+    if (slot_used[k]) continue;
+    std::memcpy(interrupted_temp[k], path.c_str(), path.size() + 1);
+    slot_used[k] = 1;
+    return;
+  }
 }
 
-std::string error_text(int code) { return std::strerror(code); }
+void keep_on_interrupt(const std::string& path) {
+  for (int k = 0; k < kSlots; ++k) {
+    if (slot_used[k] && path == interrupted_temp[k]) slot_used[k] = 0;
+  }
+}
+
+std::string error_text(int code) {
+  if (code == kNotAFile) return "a FIFO or socket, not a file";
+  return std::strerror(code);
+}
 
 }  // namespace serigen::os

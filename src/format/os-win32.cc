@@ -39,17 +39,23 @@ int last_error_as_errno() {
 
 }  // namespace
 
-int open_existing(const std::string& path, int& fd) { return open_fd(path, _O_WRONLY, fd); }
+// Windows links are rare in model directories; a file is opened and
+// created as it stands.
+int open_existing(const std::string& path, int& fd, bool) { return open_fd(path, _O_WRONLY, fd); }
 
-// Windows links are rare in model directories; a file is created as it
-// stands.
-int create_new(const std::string& path, int& fd) { return open_fd(path, _O_WRONLY | _O_CREAT | _O_EXCL, fd); }
+int create_new(const std::string& path, int& fd) {
+  if (int code = 0; injected_failure(Call::CreateNew, code)) return code;
+  return open_fd(path, _O_WRONLY | _O_CREAT | _O_EXCL, fd);
+}
 
 int open_or_create(const std::string& path, int& fd, bool) { return open_fd(path, _O_WRONLY | _O_CREAT, fd); }
 
 int open_append(const std::string& path, int& fd) { return open_fd(path, _O_WRONLY | _O_APPEND, fd); }
 
+int open_for_lock(const std::string& path, int& fd) { return open_fd(path, _O_RDONLY, fd); }
+
 int write_all(int fd, std::string_view data) {
+  if (int code = 0; injected_failure(Call::Write, code)) return code;
   while (!data.empty()) {
     errno = 0;
     unsigned chunk = data.size() > 0x40000000u ? 0x40000000u : static_cast<unsigned>(data.size());
@@ -64,12 +70,17 @@ int truncate(int fd, std::int64_t size) { return ::_chsize_s(fd, size); }
 
 int close(int fd) {
   errno = 0;
-  return ::_close(fd) < 0 ? (errno != 0 ? errno : EIO) : 0;
+  const int rc = ::_close(fd);
+  if (int code = 0; injected_failure(Call::Close, code)) return code;
+  return rc < 0 ? (errno != 0 ? errno : EIO) : 0;
 }
+
+void close_quietly(int fd) { ::_close(fd); }
 
 int remove(const std::string& path) { return ::DeleteFileA(path.c_str()) ? 0 : last_error_as_errno(); }
 
 int replace(const std::string& from, const std::string& to) {
+  if (int code = 0; injected_failure(Call::Replace, code)) return code;
   return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) ? 0 : last_error_as_errno();
 }
 
@@ -86,15 +97,34 @@ void take_over(int, const FileInfo&) {}  // a new file inherits the directory's 
 
 std::string resolve_links(const std::string& path) { return path; }
 
-bool try_lock(int fd) {
+Lock try_lock(int fd) {
   HANDLE h = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
-  if (h == INVALID_HANDLE_VALUE) return true;
+  if (h == INVALID_HANDLE_VALUE) return Lock::NotSupported;
   OVERLAPPED at{};
-  if (::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) return true;
-  return ::GetLastError() != ERROR_LOCK_VIOLATION;
+  if (::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) return Lock::Taken;
+  return ::GetLastError() == ERROR_LOCK_VIOLATION ? Lock::HeldByAnother : Lock::NotSupported;
 }
 
-void open_standard_descriptors() {}  // a Windows program starts with its three standard handles
+// An exclusive open of the folder would misfire whenever Explorer shows it;
+// the lock on evt_info.txt keeps one run per working directory here.
+Lock lock_directory(const std::string&, int& fd, int& code) {
+  fd = -1;
+  code = 0;
+  return Lock::NotSupported;
+}
+
+void prepare_standard_descriptors() {
+  // A program started without a console or with handles closed gets the
+  // null device for each that is missing, as on other systems.
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (::_get_osfhandle(fd) >= 0) continue;
+    const int opened = ::_open("NUL", fd == 0 ? _O_RDONLY : _O_WRONLY);
+    if (opened >= 0 && opened != fd) {
+      ::_dup2(opened, fd);
+      ::_close(opened);
+    }
+  }
+}
 
 // A console, not merely a character device: _isatty is true for NUL too.
 bool is_terminal(int fd) {
@@ -116,10 +146,45 @@ bool may_write(const std::string& path) { return ::_access(path.c_str(), 2) == 0
 // The read-only attribute of a directory does not stop files being made in it.
 bool is_writable_directory(const std::string&) { return true; }
 
-// A file that is open cannot be removed here; a later run removes what an
-// interrupted one left.
-void remove_on_interrupt(const std::string&) {}
+// Ctrl-C, Ctrl-Break and closing the console window run this handler on a
+// thread of its own: it removes the temporary files and ends the process
+// with the status of an interrupt, never 0.
+constexpr int kSlots = 4;
+std::string interrupted_temp[kSlots];
+volatile LONG slot_used[kSlots] = {};
 
-std::string error_text(int code) { return std::strerror(code); }
+BOOL WINAPI remove_and_end(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
+  // An open file cannot be removed here: the run's files are closed first
+  // (the process ends anyway), then the temporaries removed.
+  for (int fd = 3; fd < 512; ++fd) ::_close(fd);
+  for (int k = 0; k < kSlots; ++k) {
+    if (slot_used[k]) ::DeleteFileA(interrupted_temp[k].c_str());
+  }
+  ::ExitProcess(STATUS_CONTROL_C_EXIT);
+  return TRUE;
+}
+
+void remove_on_interrupt(const std::string& path) {
+  static bool installed = false;
+  if (!installed) installed = ::SetConsoleCtrlHandler(remove_and_end, TRUE) != 0;
+  for (int k = 0; k < kSlots; ++k) {
+    if (slot_used[k]) continue;
+    interrupted_temp[k] = path;
+    slot_used[k] = 1;
+    return;
+  }
+}
+
+void keep_on_interrupt(const std::string& path) {
+  for (int k = 0; k < kSlots; ++k) {
+    if (slot_used[k] && interrupted_temp[k] == path) slot_used[k] = 0;
+  }
+}
+
+std::string error_text(int code) {
+  if (code == kNotAFile) return "a FIFO or socket, not a file";
+  return std::strerror(code);
+}
 
 }  // namespace serigen::os

@@ -1,8 +1,9 @@
 // The few operating-system calls that file units and the console need
 // beyond the standard library: descriptors opened with exact flags, replacing
 // a file by renaming over it, locks, terminals and signals. One header; the
-// code is in os-posix.cc and os-win32.cc. Paths are native. Functions that
-// can fail return 0 or the system's error code.
+// code is in os-posix.cc and os-win32.cc, with the failure seam for tests in
+// os-common.cc. Paths are native. Functions that can fail return 0 or the
+// system's error code.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +12,13 @@
 
 namespace serigen::os {
 
+// The code of an open refused because the path is a FIFO or a socket,
+// which would block the run or take its records elsewhere.
+inline constexpr int kNotAFile = -1000;
+
 // Opens an existing file for writing, without creating or truncating it;
-// links are followed.
-int open_existing(const std::string& path, int& fd);
+// links are followed only when `follow_links`.
+int open_existing(const std::string& path, int& fd, bool follow_links);
 // Creates a file that must not exist yet (mode 0666 less the umask),
 // never through a link.
 int create_new(const std::string& path, int& fd);
@@ -22,10 +27,18 @@ int create_new(const std::string& path, int& fd);
 int open_or_create(const std::string& path, int& fd, bool follow_links);
 // Opens a file for appending.
 int open_append(const std::string& path, int& fd);
+// Opens a file or directory for reading only, never through a link, for a
+// lock.
+int open_for_lock(const std::string& path, int& fd);
 
 int write_all(int fd, std::string_view data);
 int truncate(int fd, std::int64_t size);
+// Closes a descriptor that was written to: a failure is a write that
+// failed (NFS and quotas report them here).
 int close(int fd);
+// Closes a descriptor whose close cannot lose data: one only read, or one
+// given up on a failure path.
+void close_quietly(int fd);
 int remove(const std::string& path);
 // Renames `from` over `to`, replacing it.
 int replace(const std::string& from, const std::string& to);
@@ -45,14 +58,21 @@ void take_over(int fd, const FileInfo& old);
 // is not a link.
 std::string resolve_links(const std::string& path);
 
-// An exclusive lock on an open file, held until the process ends; false
-// when another process holds one.
-bool try_lock(int fd);
+// An exclusive lock on an open file or directory, held until the process
+// ends.
+enum class Lock { Taken, HeldByAnother, NotSupported };
+Lock try_lock(int fd);
+// The same on a directory, as the system resolves its path (through links):
+// `fd` stays open for the rest of the run. NotSupported where directories
+// cannot be locked without misfiring (Windows: a folder open in Explorer
+// holds a handle on it).
+Lock lock_directory(const std::string& path, int& fd, int& code);
 
-// Opens any of descriptors 0, 1 and 2 that is closed on the null device, in
-// the direction opposite to its use, so that no file takes its number and a
-// write to a closed output fails.
-void open_standard_descriptors();
+// Opens any of the standard descriptors that is closed on the null device,
+// in the direction opposite to its use, so that no file takes its number
+// and a use of it fails; a write over the file-size limit fails with "File
+// too large" instead of killing the process.
+void prepare_standard_descriptors();
 
 // Whether the descriptor is a terminal (on Windows, a console).
 bool is_terminal(int fd);
@@ -67,10 +87,20 @@ bool may_write(const std::string& path);
 // Whether the process may create files in the directory.
 bool is_writable_directory(const std::string& path);
 
-// A temporary file to remove if the process is interrupted or terminated
-// before it is renamed; an empty path clears it.
+// Temporary files to remove if the process is interrupted, terminated or
+// its console closed before they are renamed (at most a few at a time).
 void remove_on_interrupt(const std::string& path);
+void keep_on_interrupt(const std::string& path);
 
 std::string error_text(int code);
+
+// The failure seam for tests: the n-th call (from 1) of `call` from now on
+// fails with `code`, once. Nothing is injected unless a test asks.
+enum class Call { CreateNew, Write, Close, Replace };
+void fail_call(Call call, int nth, int code);
+// Called by the calls above: true, with the code, when this call is to fail.
+bool injected_failure(Call call, int& code);
+// Whether a failure planned for `call` has not happened yet.
+bool failure_pending(Call call);
 
 }  // namespace serigen::os

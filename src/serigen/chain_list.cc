@@ -1,17 +1,21 @@
 #include "serigen/chain_list.h"
 
-#include <cstring>
+#include <cerrno>
 #include <string>
 
+#include "format/io_error.h"
+#include "format/os.h"
 #include "serigen/stop.h"
 
 namespace serigen {
 
 void open_chain_list(Console& con, FileUnit& chain) {
-  if (int status = chain.open(); status != 0) {
-    warn(con, "cannot open the chain list " + chain.name() + " (" + std::strerror(status) +
-                  "); the event files are written without it");
-  }
+  const int status = chain.open();
+  if (status == 0) return;
+  // A link or a FIFO at the list is never written through.
+  if (status == ELOOP || status == os::kNotAFile) fail_io("open error", kUnitChainList, chain.name(), open_error_text(status));
+  warn(con, "cannot open the chain list " + chain.name() + " (" + os::error_text(status) +
+                "); the event files are written without it");
 }
 
 void confirm_event(Console& con, const FileName& event_file, FileUnit& chain) {

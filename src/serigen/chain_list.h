@@ -12,7 +12,8 @@ namespace serigen {
 
 inline constexpr std::string_view kChainListPath = "event\\events_to_follow.txt";
 
-// Opens the list before the first event. A list that cannot be opened is
+// Opens the list before the first event, never through a link. A link or
+// a FIFO there is an open error; a list that cannot be opened otherwise is
 // reported on the error stream and the run goes on without it.
 void open_chain_list(Console& con, FileUnit& chain);
 

@@ -17,6 +17,7 @@
 #include "serigen/event_writer.h"
 #include "serigen/name_table.h"
 #include "serigen/questionnaire.h"
+#include "serigen/run_lock.h"
 #include "serigen/scratch.h"
 #include "serigen/series.h"
 #include "serigen/stop.h"
@@ -68,7 +69,8 @@ void check_event_directory() {
   }
 }
 
-// Temporary files that an interrupted or killed run left beside event files.
+// Temporary files that an interrupted or killed run left beside event files,
+// of any series: this run holds the lock on the event directory.
 void remove_unfinished_files() {
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(native_path("event"), ec)) {
@@ -153,20 +155,12 @@ void run(Console& con, const RunOptions& options, const CommandRunner& run_comma
     answers = ask_questions(con, Stage::Series, options.given, answers);
     refuse_to_clobber(answers);
   }
-  // Never written; kept open and locked for the whole run, so that a second
-  // run in the same directory cannot mix its files with this one's.
-  FileUnit run_info(kUnitRunInfo, "evt_info.txt");
-  if (run_info.open() == 0 && !run_info.try_lock()) {
-    stop_with_message(
-        "serigen: another serigen run is working in this directory (evt_info.txt is locked); "
-        "wait for it to end, or run in another directory");
-  }
+  const RunLocks locks(con);
   remove_unfinished_files();
   if (!options.no_clobber) answers = ask_questions(con, Stage::Series, options.given, answers);
-  FileUnit chain(kUnitChainList, kChainListPath);
+  FileUnit chain(kUnitChainList, kChainListPath, Links::Refuse);
   open_chain_list(con, chain);
 
-  bool warned_in_place = false;
   for (const SeriesEvent& e : reckon_series(con, answers)) {
     const bool first = e.number == 1;
     if (!first) write_scratch("temp5.fls", e.step_records);
@@ -179,11 +173,7 @@ void run(Console& con, const RunOptions& options, const CommandRunner& run_comma
     const NameTable names = build_name_table(answers.basin, answers.designation, e.event.name);
     write_scratch("temp3.fls", names.records);
     if (first) overwrite_warning(con, !options.yes, run_command);
-    if (write_event(con, answers, e.event, names.files) && !warned_in_place) {
-      warned_in_place = true;
-      warn(con, "the directory of " + std::string(names.files.event.trimmed()) +
-                    " cannot take a temporary file; event files are rewritten in place");
-    }
+    write_event(con, answers, e.event, names.files);
     confirm_event(con, names.files.event, chain);
   }
   chain.close();
@@ -223,6 +213,12 @@ int run_serigen(Console& con, const RunOptions& options, const CommandRunner& ru
     return end_with(con, answer_failure_report(f), kExitIoError);
   } catch (const RefusedAnswer& r) {
     return end_with(con, refused_answer_report(r), kExitFailureStop);
+  } catch (const UnsafeReplace& u) {
+    return end_with(con,
+                    "serigen: cannot replace " + u.file + " safely: no temporary file can be made in " +
+                        (u.directory.empty() ? std::string("the working directory") : u.directory) + " (" +
+                        os::error_text(u.code) + "); it was not changed",
+                    kExitIoError);
   } catch (const IoFailure& f) {
     con.out.flush();
     con.err << io_failure_report(f) << '\n' << std::flush;

@@ -14,9 +14,8 @@ namespace serigen {
 void format_event(std::string& out, const Answers& answers, const Event& event, const EventFiles& files);
 
 // Writes the event file at files.event, replacing an older one whole. A file
-// that cannot be opened is reported on the console and stops the run.
-// Returns true when the file was rewritten in place because its directory
-// could not take a temporary file.
-bool write_event(Console& con, const Answers& answers, const Event& event, const EventFiles& files);
+// that cannot be opened is reported, with the system's reason, and stops
+// the run.
+void write_event(Console& con, const Answers& answers, const Event& event, const EventFiles& files);
 
 }  // namespace serigen

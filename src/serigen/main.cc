@@ -29,7 +29,7 @@ int finish(int status, bool may_wait) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  serigen::os::open_standard_descriptors();
+  serigen::os::prepare_standard_descriptors();
   serigen::CommandLine command_line;
   try {
     command_line = serigen::parse_command_line(argc, argv);

@@ -53,7 +53,12 @@ bool next_answer_line(Console& con, std::string& line) {
   flush_console(con);
   const bool first = con.lines_read == 0;
   LineReader source = LineReader::console(con.in, &con.lines_read);
-  if (!source.next_line(line)) return false;
+  try {
+    if (!source.next_line(line)) return false;
+  } catch (const IoFailure& f) {
+    if (f.kind != kReadError) throw;
+    stop_with_message("serigen: read error (console input): " + f.detail, kExitIoError);
+  }
   if (first) {
     if (line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
     if (line.starts_with("\xFF\xFE") || line.starts_with("\xFE\xFF") || line.find('\0') != std::string::npos) {

@@ -4,11 +4,13 @@
 
 namespace serigen {
 
-void warn(Console& con, std::string_view text) {
+void report(Console& con, std::string_view line) {
   flush_console(con);
-  con.err << "serigen: warning: " << text << '\n';
+  con.err << line << '\n';
   con.err.flush();
 }
+
+void warn(Console& con, std::string_view text) { report(con, "serigen: warning: " + std::string(text)); }
 
 void stop_with_message(std::string message, int status) { throw ProgramStop{std::move(message), status}; }
 

@@ -28,6 +28,8 @@ struct ProgramStop {
 // "serigen: warning: <text>" on the error stream, after what the console
 // has shown.
 void warn(Console& con, std::string_view text);
+// One line on the error stream, after what the console has shown.
+void report(Console& con, std::string_view line);
 
 [[noreturn]] void stop_with_message(std::string message, int status = kExitFailureStop);
 

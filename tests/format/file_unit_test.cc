@@ -128,18 +128,62 @@ TEST(FileUnit, AReadOnlyFileStopsAUserButNotRoot) {
   EXPECT_EQ(mode_of("locked.evt"), 0444u);
 }
 
-TEST(FileUnit, ADirectoryThatCannotTakeATemporaryFileIsWrittenInPlace) {
+TEST(FileUnit, AFileThatCannotBeReplacedSafelyIsNotTouched) {
   ScratchDir dir;
   spit("x.evt", "a longer old content\r\n");
   // A directory standing at the temporary file's name stops its creation
-  // here, as a read-only directory does for a user who is not root.
+  // here, as a full or read-only directory does.
   fs::create_directories("x.evt.serigen-tmp/in");
   FileUnit f(kUnit, "x.evt");
-  ASSERT_EQ(f.open(WhenMissing::CreateWithRecords), 0);
-  f.write<kMark>();
-  f.close();
-  EXPECT_TRUE(f.rewritten_in_place());
-  EXPECT_EQ(slurp("x.evt"), "#\r\n");
+  try {
+    f.open(WhenMissing::CreateWithRecords);
+    ADD_FAILURE() << "opened without a temporary file";
+  } catch (const UnsafeReplace& u) {
+    EXPECT_EQ(u.file, "x.evt");
+    EXPECT_EQ(u.directory, "");
+  }
+  EXPECT_EQ(slurp("x.evt"), "a longer old content\r\n");
+}
+
+// Every failing call on the way to a replaced file leaves the old file
+// whole and no temporary file behind: creating the temporary, writing it,
+// closing it (NFS and quotas report a failed write there) and renaming it.
+TEST(FileUnit, EveryFailingCallLeavesTheOldFile) {
+  for (os::Call call : {os::Call::CreateNew, os::Call::Write, os::Call::Close, os::Call::Replace}) {
+    ScratchDir dir;
+    spit("event/x.evt", "old\r\n");
+    os::fail_call(call, 1, EIO);
+    try {
+      FileUnit f(kUnit, "event\\x.evt");
+      f.open(WhenMissing::CreateWithRecords);
+      f.write<kMark>();
+      f.close();
+      ADD_FAILURE() << "call " << static_cast<int>(call) << ": no failure";
+    } catch (const UnsafeReplace&) {
+      EXPECT_EQ(call, os::Call::CreateNew);
+    } catch (const IoFailure& e) {
+      EXPECT_EQ(e.kind, kWriteError) << static_cast<int>(call);
+    }
+    os::fail_call(call, 0, 0);
+    EXPECT_EQ(slurp("event/x.evt"), "old\r\n") << static_cast<int>(call);
+    EXPECT_EQ(names_in("event"), std::vector<std::string>{"x.evt"}) << static_cast<int>(call);
+  }
+}
+
+TEST(FileUnit, ARefusedLinkOrAFifoIsNeverOpened) {
+  ScratchDir dir;
+  spit("victim.txt", "keep\r\n");
+  fs::create_symlink("victim.txt", "list.txt");
+  fs::create_symlink("nowhere.txt", "dangling.txt");
+  for (const char* name : {"list.txt", "dangling.txt"}) {
+    FileUnit f(kUnit, name, Links::Refuse);
+    EXPECT_EQ(f.open(), ELOOP) << name;
+  }
+  EXPECT_EQ(slurp("victim.txt"), "keep\r\n");
+  EXPECT_FALSE(fs::exists("nowhere.txt"));
+  ASSERT_EQ(::mkfifo("pipe.evt", 0666), 0);
+  FileUnit fifo(kUnit, "pipe.evt");
+  EXPECT_EQ(fifo.open(WhenMissing::CreateWithRecords), os::kNotAFile);  // at once: no reader is waited for
 }
 
 TEST(FileUnit, ScratchFilesAreRewrittenInPlaceAndNeverThroughALink) {

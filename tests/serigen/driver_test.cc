@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <new>
 #include <stdexcept>
 
+#include "format/os.h"
 #include "test_support.h"
 
 namespace serigen {
@@ -133,6 +135,73 @@ TEST(Driver, AtATerminalAQuestionIsAskedAgain) {
     EXPECT_EQ(slurp("event/20100615.evt"), slurp(fs::path(SERIGEN_TEST_DATA) /
                                                   "sessions/cases/overview_legacy_monthly/expected/event/20100615.evt"));
   }
+}
+
+std::map<std::string, std::string> files_below(const fs::path& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_regular_file()) files[entry.path().lexically_relative(root).generic_string()] = slurp(entry.path());
+  }
+  return files;
+}
+
+// The failure seam: creating a temporary, a write, a close (NFS and quotas
+// report failed writes there) or a rename fails at its n-th call. The run
+// exits 2, every event file and the chain list are old or new, and no
+// temporary file is left.
+TEST(Driver, EveryFailingSystemCallLeavesEveryFileOldOrNew) {
+  const std::string old_answers = "na\n3\n1\n2010 06 15 00\n24\nn\nn\nn\nn\nn\nn\nn\nn\ngr10k\n\n\n";
+  const std::string new_answers = kSeries + kFirstEvent + "\n\n";
+  std::map<std::string, std::string> old_files, new_files;
+  {
+    ScratchDir dir;
+    ASSERT_EQ(run_session(old_answers).status, 0);
+    old_files = files_below(dir.path());
+    ASSERT_EQ(run_session(new_answers).status, 0);
+    new_files = files_below(dir.path());
+  }
+  for (auto [call, code] : {std::pair{os::Call::CreateNew, ENOSPC}, {os::Call::Write, EIO}, {os::Call::Close, EIO},
+                            {os::Call::Replace, EIO}}) {
+    for (int nth = 1;; ++nth) {
+      ScratchDir dir;
+      for (const auto& [name, content] : old_files) spit(name, content);
+      os::fail_call(call, nth, code);
+      auto r = run_session(new_answers);
+      const bool reached = !os::failure_pending(call);
+      os::fail_call(call, 0, 0);
+      const std::string label = "call " + std::to_string(static_cast<int>(call)) + " #" + std::to_string(nth);
+      if (r.status == 0) {
+        EXPECT_FALSE(reached) << label << ": a failure was passed over";
+        break;  // the run made fewer calls than that
+      }
+      EXPECT_EQ(r.status, 2) << label << r.err;
+      EXPECT_TRUE(r.err.starts_with("serigen: ")) << label << r.err;
+      for (const auto& [name, content] : files_below(dir.path())) {
+        EXPECT_FALSE(name.ends_with(".serigen-tmp")) << label << ": " << name;
+        if (name.ends_with(".evt") || (name.ends_with(".txt") && name != "evt_info.txt")) {
+          const bool old_or_new = content == old_files[name] || content == new_files[name] ||
+                                  (name.ends_with("events_to_follow.txt") && new_files[name].starts_with(content));
+          EXPECT_TRUE(old_or_new) << label << ": " << name;
+        }
+      }
+      ASSERT_LT(nth, 100) << label << ": the run never got past the failure";
+    }
+  }
+}
+
+TEST(Driver, NoRoomForATemporaryStopsBeforeTheFileIsTouched) {
+  ScratchDir dir;
+  ASSERT_EQ(run_session(kSeries + kFirstEvent + "\n\n").status, 0);
+  spit("event/20100701.evt", "old\r\n");
+  os::fail_call(os::Call::CreateNew, 3, ENOSPC);  // the chain list's, the first event's, then the second's
+  auto r = run_session(kSeries + kFirstEvent + "\n\n");
+  os::fail_call(os::Call::CreateNew, 0, 0);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "serigen: cannot replace event\\20100701.evt safely: no temporary file can be made in event (No space "
+            "left on device); it was not changed\n");
+  EXPECT_EQ(slurp("event/20100701.evt"), "old\r\n");
+  EXPECT_EQ(slurp("event/events_to_follow.txt"), " event\\20100615.evt" + std::string(54, ' ') + "\r\n");
 }
 
 TEST(Driver, NothingEscapesTheRun) {

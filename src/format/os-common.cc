@@ -1,0 +1,28 @@
+#include <array>
+
+#include "format/os.h"
+
+namespace serigen::os {
+
+namespace {
+
+struct Planned {
+  int remaining = 0;  // calls until the failure; 0: none planned
+  int code = 0;
+};
+std::array<Planned, 4> planned;
+
+}  // namespace
+
+void fail_call(Call call, int nth, int code) { planned[static_cast<std::size_t>(call)] = {nth, code}; }
+
+bool injected_failure(Call call, int& code) {
+  Planned& p = planned[static_cast<std::size_t>(call)];
+  if (p.remaining == 0 || --p.remaining > 0) return false;
+  code = p.code;
+  return true;
+}
+
+bool failure_pending(Call call) { return planned[static_cast<std::size_t>(call)].remaining > 0; }
+
+}  // namespace serigen::os

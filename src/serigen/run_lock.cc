@@ -1,0 +1,69 @@
+#include "serigen/run_lock.h"
+
+#include <cerrno>
+#include <filesystem>
+
+#include "format/file_unit.h"
+#include "format/io_error.h"
+#include "format/os.h"
+#include "serigen/stop.h"
+
+namespace serigen {
+
+namespace {
+
+constexpr const char* kRunInfo = "evt_info.txt";
+
+// evt_info.txt, opened to be locked: for writing where it may be (so that
+// it is created when absent), else for reading.
+int open_run_info() {
+  int fd = -1;
+  int code = os::open_or_create(kRunInfo, fd, false);
+  if (code == EACCES || code == EISDIR || code == EROFS || code == EPERM) code = os::open_for_lock(kRunInfo, fd);
+  if (code != 0) fail_io("open error", kUnitRunInfo, kRunInfo, open_error_text(code));
+  return fd;
+}
+
+}  // namespace
+
+RunLocks::~RunLocks() {
+  if (event_directory_ >= 0) os::close_quietly(event_directory_);
+  if (run_info_ >= 0) os::close_quietly(run_info_);
+}
+
+RunLocks::RunLocks(Console& con) {
+  run_info_ = open_run_info();
+  switch (os::try_lock(run_info_)) {
+    case os::Lock::Taken:
+      break;
+    case os::Lock::HeldByAnother:
+      stop_with_message(
+          "serigen: another serigen run is working in this directory (evt_info.txt is locked); "
+          "wait for it to end, or run in another directory");
+    case os::Lock::NotSupported:
+      warn(con, "evt_info.txt cannot be locked here (" + os::error_text(errno) +
+                    "); make sure no other serigen run works in this directory");
+      break;
+  }
+  int code = 0;
+  switch (os::lock_directory(native_path("event"), event_directory_, code)) {
+    case os::Lock::Taken:
+      break;
+    case os::Lock::HeldByAnother: {
+      std::error_code ec;
+      const std::string resolved = std::filesystem::canonical(native_path("event"), ec).string();
+      stop_with_message("serigen: another serigen run is writing to this event directory (" +
+                        (ec ? std::string("event") : resolved) +
+                        " is locked); wait for it to end, or give each run an event directory of its own");
+    }
+    case os::Lock::NotSupported:
+      // Code 0: a system where the lock on evt_info.txt stands alone.
+      if (code != 0) {
+        warn(con, "the event directory cannot be locked here (" + os::error_text(code) +
+                      "); make sure no other serigen run writes to it");
+      }
+      break;
+  }
+}
+
+}  // namespace serigen

@@ -1,0 +1,27 @@
+// One run per working directory and per event directory: two runs that
+// wrote into one event directory would mix their files and chain lists.
+#pragma once
+
+#include "format/console.h"
+
+namespace serigen {
+
+// Locks evt_info.txt (created empty when absent, never written, never
+// through a link; locked even where it cannot be written) and the event
+// directory as the system resolves it, so that links and -C cannot get
+// around the lock. The locks hold while the object lives. A second run
+// stops (exit 1) with a message that names what is locked; a file system
+// that cannot lock gives one warning line and the run goes on.
+class RunLocks {
+ public:
+  explicit RunLocks(Console& con);
+  ~RunLocks();
+  RunLocks(const RunLocks&) = delete;
+  RunLocks& operator=(const RunLocks&) = delete;
+
+ private:
+  int run_info_ = -1;
+  int event_directory_ = -1;
+};
+
+}  // namespace serigen
