@@ -101,6 +101,7 @@ TEST(FileUnit, AReplacedFileKeepsItsModeAndALinkStaysALink) {
   spit("event/real.evt", "old\r\n");
   ::chmod("event/real.evt", 0640);
   fs::create_symlink("real.evt", "event/link.evt");
+  spit("event/real.evt.serigen-tmp", "left by a killed run\r\n");  // removed by the next run that writes the file
   FileUnit f(kUnit, "event\\link.evt");
   ASSERT_EQ(f.open(WhenMissing::CreateWithRecords), 0);
   f.write<kMark>();

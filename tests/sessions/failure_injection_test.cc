@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -208,6 +210,62 @@ TEST(FailureInjection, AHugeAnswerLineIsRefusedWithFlatMemory) {
   EXPECT_LT(usage.ru_maxrss, 32L * 1024) << "kilobytes, the most any run of these tests took";
   fs::remove_all(work);
   fs::remove_all(io);
+}
+
+// Two working directories whose event directory is one (a link): the lock
+// is on the directory the system resolves, so the second run stops.
+TEST(FailureInjection, OneRunPerEventDirectoryThroughALink) {
+  fs::path shared = fresh_directory("shared");
+  fs::path other = fresh_directory("other");
+  fs::create_directory(shared / "event");
+  fs::create_symlink(shared / "event", other / "event");
+  // A run working in `shared` holds the lock on its event directory.
+  const int lock_fd = ::open((shared / "event").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(::flock(lock_fd, LOCK_EX), 0);
+  RunOptions options;
+  options.event_dir = false;  // `other` has its link
+  BinaryRun run = run_binary(other, join(kAnswers.size()), options);
+  ::close(lock_fd);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "serigen: another serigen run is writing to this event directory (" +
+                         fs::canonical(shared / "event").string() +
+                         " is locked); wait for it to end, or give each run an event directory of its own\n");
+  EXPECT_TRUE(fs::is_empty(shared / "event"));
+  fs::remove_all(shared);
+  fs::remove_all(other);
+}
+
+// A FIFO at any path the run opens is refused at once: the run never
+// waits for a reader or writer that does not come.
+TEST(FailureInjection, AFifoIsRefusedAtOnce) {
+  struct Case {
+    std::string fifo;
+    std::vector<std::string> args;
+    int status;
+    std::string report;
+  };
+  const std::vector<Case> cases = {
+      {"event/20100701.evt", {}, 1, "serigen: cannot open event\\20100701.evt: a FIFO or socket, not a file\n"
+                                    "program aborted in write_event\n"},
+      {"evt_info.txt", {}, 2, "serigen: open error (unit 98, file evt_info.txt): a FIFO or socket, not a file\n"},
+      {"event/events_to_follow.txt", {}, 2,
+       "serigen: open error (unit 90, file event\\events_to_follow.txt): a FIFO or socket, not a file\n"},
+      {"run.toml", {"--config", "run.toml"}, 2, "serigen: run.toml: an answer file must be a regular file\n"},
+      {"answers.txt", {"answers.txt"}, 2, "serigen: answers.txt: answers must be a regular file\n"},
+  };
+  for (const Case& c : cases) {
+    fs::path work = fresh_directory("fifo");
+    fs::create_directory(work / "event");
+    ASSERT_EQ(::mkfifo((work / c.fifo).c_str(), 0666), 0);
+    RunOptions options;
+    options.args = c.args;
+    const auto started = std::chrono::steady_clock::now();
+    BinaryRun run = run_binary(work, join(kAnswers.size()), options);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20)) << c.fifo;
+    EXPECT_EQ(run.status, c.status) << c.fifo;
+    EXPECT_EQ(run.err, c.report) << c.fifo;
+    fs::remove_all(work);
+  }
 }
 
 }  // namespace

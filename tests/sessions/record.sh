@@ -20,14 +20,21 @@ grep -qx stdout-to-dev-full <<<"$flags" && out=/dev/full
 grep -qx stdout-closed <<<"$flags" && out=/dev/null  # replaced by >&- below
 grep -qx file-size-limit <<<"$flags" && out=/dev/null
 limit=""
-grep -qx file-size-limit <<<"$flags" && limit="ulimit -f 2 && trap '' XFSZ &&"
+grep -qx file-size-limit <<<"$flags" && limit="ulimit -f 2 &&"
 lock=()
-grep -qx evt-info-locked <<<"$flags" && lock=(flock "$work/evt_info.txt")
+if grep -qx evt-info-locked <<<"$flags"; then
+  [ -e "$work/evt_info.txt" ] || : > "$work/evt_info.txt"
+  lock=(flock "$work/evt_info.txt")
+fi
+grep -qx event-dir-locked <<<"$flags" && lock=(flock "$work/event")
 set +e
 if grep -qx stderr-to-stdout <<<"$flags"; then
   (cd "$work" && "$binary" "${args[@]}" < "$answers" > "$out" 2>&1)
   echo $? > "$case_dir/status"
   : > "$case_dir/stderr"
+elif grep -qx stdin-closed <<<"$flags"; then
+  (cd "$work" && "$binary" "${args[@]}" <&- > "$out" 2> "$case_dir/stderr")
+  echo $? > "$case_dir/status"
 elif grep -qx stdout-closed <<<"$flags"; then
   (cd "$work" && "$binary" "${args[@]}" < "$answers" >&- 2> "$case_dir/stderr")
   echo $? > "$case_dir/status"

@@ -87,10 +87,15 @@ BinaryRun run_binary(const fs::path& work, const std::string& answers, const Run
     in << answers;
   }
   std::string command = "cd " + quoted(work.string()) + " && ";
-  if (options.file_size_limit) command += "ulimit -f 2 && trap '' XFSZ && ";
-  command += quoted(SERIGEN_BINARY);
+  if (options.file_size_limit) command += "ulimit -f 2 && ";
+  // A run that waited for ever would hang the tests: it is ended instead.
+  command += "timeout --kill-after=5 60 " + quoted(SERIGEN_BINARY);
   for (const std::string& a : options.args) command += " " + quoted(a);
-  command += " < " + quoted((options.answers_from.empty() ? io / "answers" : options.answers_from).string());
+  if (options.stdin_closed) {
+    command += " <&-";
+  } else {
+    command += " < " + quoted((options.answers_from.empty() ? io / "answers" : options.answers_from).string());
+  }
   if (options.stdout_closed) {
     command += " >&-";
   } else if (options.file_size_limit) {
@@ -99,11 +104,16 @@ BinaryRun run_binary(const fs::path& work, const std::string& answers, const Run
     command += " > " + (options.stdout_to_dev_full ? std::string("/dev/full") : quoted((io / "out").string()));
   }
   command += options.stderr_to_stdout ? std::string(" 2>&1") : " 2> " + quoted((io / "err").string());
+  // Another run's locks: on evt_info.txt (a file or a directory), or on the
+  // event directory as the system resolves it.
   int lock_fd = -1;
   if (options.run_info_locked) {
-    lock_fd = ::open((work / "evt_info.txt").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    ::flock(lock_fd, LOCK_EX);
+    if (!fs::exists(work / "evt_info.txt")) std::ofstream(work / "evt_info.txt").close();
+    lock_fd = ::open((work / "evt_info.txt").c_str(), O_RDONLY | O_CLOEXEC);
+  } else if (options.event_dir_locked) {
+    lock_fd = ::open((work / "event").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   }
+  if (lock_fd >= 0) ::flock(lock_fd, LOCK_EX);
   int rc = std::system(command.c_str());
   if (lock_fd >= 0) ::close(lock_fd);
   BinaryRun run;

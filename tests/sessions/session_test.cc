@@ -3,8 +3,9 @@
 //   args             command-line arguments, one per line (optional)
 //   setup            flags, one per line: no-event-dir, stdout-to-dev-full,
 //                    stderr-to-stdout (stdout then holds both streams),
-//                    stdout-closed, evt-info-locked (by another process),
-//                    file-size-limit (1 KiB, SIGXFSZ ignored; stdout is not kept)
+//                    stdout-closed, stdin-closed, evt-info-locked and
+//                    event-dir-locked (by another process), file-size-limit
+//                    (1 KiB, SIGXFSZ as it comes; stdout is not kept)
 //   given/           files the working directory holds before the run
 //   stdout, stderr   the console output expected, byte for byte
 //   status           the exit status expected
@@ -54,6 +55,8 @@ TEST_P(Session, MatchesByteForByte) {
     if (flag == "stdout-closed") options.stdout_closed = true;
     if (flag == "evt-info-locked") options.run_info_locked = true;
     if (flag == "file-size-limit") options.file_size_limit = true;
+    if (flag == "event-dir-locked") options.event_dir_locked = true;
+    if (flag == "stdin-closed") options.stdin_closed = true;
   }
   options.given = c / "given";
   fs::path work = fresh_directory(GetParam());
