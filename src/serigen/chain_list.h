@@ -17,6 +17,9 @@ inline constexpr std::string_view kChainListPath = "event\\events_to_follow.txt"
 // reported on the error stream and the run goes on without it.
 void open_chain_list(Console& con, FileUnit& chain);
 
+// The chain line of an event file, waiting for the next flush.
+void list_event(FileUnit& chain, const FileName& event_file);
+
 // After the event file is written: the "... created" line and the chain line.
 void confirm_event(Console& con, const FileName& event_file, FileUnit& chain);
 

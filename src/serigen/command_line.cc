@@ -9,6 +9,7 @@
 #include "serigen/answer_file.h"
 #include "serigen/answer_rules.h"
 #include "serigen/questionnaire.h"
+#include "serigen/read_back.h"
 
 #ifndef SERIGEN_VERSION
 #define SERIGEN_VERSION "0.0.0"
@@ -55,14 +56,40 @@ std::string help_footer() {
          "At a terminal serigen says why an answer is not taken and asks again; from\n"
          "a file or a pipe it stops at an answer it does not take.\n"
          "\n"
+         "A series grows with serigen --extend N, run in its working directory: N\n"
+         "more events after the last one that event\\events_to_follow.txt names, with\n"
+         "the answers read back from that event file; the chain list then names the\n"
+         "whole series. A scheduled task that adds each month's event runs\n"
+         "  serigen -C DIR --extend 1 --yes\n"
+         "serigen --from FILE takes every answer but the number of events and the\n"
+         "start from an event file; to turn an old series into an answer file:\n"
+         "  serigen --from event\\20101201.evt --start \"2011 01 01\" --events 12 \\\n"
+         "          --save-config run.toml --plan\n"
+         "\n"
          "Exit status:\n"
          "  0  normal ending\n"
          "  1  a failure stop: a refused answer, months per event other than 1 or\n"
          "     12, a start month outside 1 to 12, no event directory, another run\n"
          "     in the directory, --no-clobber over existing event files, an event\n"
-         "     file that cannot be opened\n"
+         "     file that cannot be opened, a series --extend cannot grow\n"
          "  2  an input/output error (an answer that cannot be read, end of the\n"
          "     answers, a failed write) or a bad command line";
+}
+
+// --from FILE: every answer of the event file but the number of events and
+// the start, where no option gives it.
+void read_answers_from_event_file(const std::string& file, RunOptions& options) {
+  ReadBack back;
+  try {
+    back = read_back_event_file(file);
+  } catch (const ReadBackError& e) {
+    throw UsageError{read_back_report(e)};
+  }
+  for (const Question& q : kQuestions) {
+    if (q.key == "events" || q.key == "start" || options.given[index_of(q)] || !is_asked(q, back.answers)) continue;
+    options.given[index_of(q)] = GivenAnswer{answer_of(back.answers, q), std::string(q.key), file + ": "};
+  }
+  for (std::string& w : back.warnings) options.warnings.push_back(std::move(w));
 }
 
 // /? and -?, the Windows habit, ask for the help on every platform.
@@ -153,6 +180,13 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   app.add_flag("--yes", options.yes, "show the overwrite warning without pausing");
   app.add_flag("--no-clobber", options.no_clobber, "refuse to start when an event file of the series exists");
   app.add_flag("--plan", options.plan, "show the series and what is there now; write nothing");
+  std::string from_file;
+  app.add_option("--from", from_file,
+                 "take every answer but the number of events and the start from this event file")
+      ->type_name("FILE");
+  auto* extend = app.add_option("--extend", options.extend,
+                                "add N events to the series that event\\events_to_follow.txt names, with its answers")
+                     ->type_name("N");
   std::array<std::string, kQuestionCount> texts;
   std::array<CLI::Option*, kQuestionCount> answer_options{};
   for (const Question& q : kQuestions) {
@@ -196,6 +230,20 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
       result.answer_lines = file;
     }
   }
+  if (extend->count() > 0) {
+    if (options.extend < 1) throw UsageError{"serigen: --extend takes a number of events from 1; see serigen --help"};
+    std::string fixed;
+    for (const Question& q : kQuestions) {
+      if (answer_options[index_of(q)]->count() > 0) fixed = "--" + std::string(q.key);
+    }
+    if (!from_file.empty()) fixed = "--from";
+    if (!config_file.empty()) fixed = "an answer file";
+    if (!result.answer_lines.empty()) fixed = "answer lines";
+    if (!fixed.empty()) {
+      throw UsageError{"serigen: --extend takes every answer from the series, so " + fixed +
+                       " cannot be given with it; start a new series to change the answers"};
+    }
+  }
   for (const Question& q : kQuestions) {
     if (answer_options[index_of(q)]->count() == 0) continue;
     const std::string name = "--" + std::string(q.key);
@@ -205,6 +253,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
       throw bad_value("", name, r.accepted, r.answer);
     }
   }
+  if (!from_file.empty()) read_answers_from_event_file(from_file, options);
   if (!config_file.empty()) options.given = read_answer_file(config_file, std::move(options.given));
   check_given_answers(options.given);
   return result;

@@ -15,6 +15,7 @@
 #include "serigen/calendar.h"
 #include "serigen/chain_list.h"
 #include "serigen/event_writer.h"
+#include "serigen/extension.h"
 #include "serigen/name_table.h"
 #include "serigen/questionnaire.h"
 #include "serigen/run_lock.h"
@@ -109,8 +110,9 @@ std::vector<SeriesEvent> reckon_series(Console& con, const Answers& answers) {
   return series_events(answers);
 }
 
-// --no-clobber: the run does not start over event files that exist.
-void refuse_to_clobber(const Answers& series) {
+// --no-clobber: the run does not start over event files that exist (of
+// the events after the `listed` ones that --extend keeps).
+void refuse_to_clobber(const Answers& series, std::int64_t listed) {
   const std::int32_t months = series.months_per_event;
   const std::int32_t month = series.start.month;
   if (series.event_count < 1 || (months != 1 && months != 12) || month < 1 || month > 12) {
@@ -118,6 +120,7 @@ void refuse_to_clobber(const Answers& series) {
   }
   std::vector<std::string> existing;
   for (const SeriesEvent& p : series_events(series)) {
+    if (p.number <= listed) continue;
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::symlink_status(native_path(p.file.trimmed()), ec))) {
       existing.emplace_back(p.file.trimmed());
@@ -133,11 +136,12 @@ void refuse_to_clobber(const Answers& series) {
 
 // --plan: the answers, then the series as a table; nothing is written but
 // the answer file of --save-config.
-void plan(Console& con, const RunOptions& options) {
-  Answers answers = ask_questions(con, Stage::Series, options.given, {});
+void plan(Console& con, const RunOptions& options, const GivenAnswers& given, std::int64_t listed) {
+  Answers answers = ask_questions(con, Stage::Series, given, {});
   std::vector<SeriesEvent> events = reckon_series(con, answers);
-  if (!events.empty()) answers = ask_questions(con, Stage::Model, options.given, answers);
+  if (!events.empty()) answers = ask_questions(con, Stage::Model, given, answers);
   if (!options.save_config.empty() && !events.empty()) save_answers(options.save_config, answers);
+  events.erase(events.begin(), events.begin() + std::min<std::int64_t>(listed, std::ssize(events)));
   show_plan(con, events);
   warn_no_events(con, answers.event_count);
 }
@@ -147,27 +151,46 @@ void run(Console& con, const RunOptions& options, const CommandRunner& run_comma
   say(con, {});
   say(con, {kSeeInfo});
   check_event_directory();
-  if (options.plan) return plan(con, options);
+  for (const std::string& w : options.warnings) warn(con, w);
+  // --extend: the series that the chain list names gives every answer, and
+  // its events are there already.
+  Extension extension;
+  if (options.extend > 0) {
+    extension = series_to_extend(options.extend);
+    for (const std::string& w : extension.warnings) warn(con, w);
+  }
+  const GivenAnswers& given = options.extend > 0 ? extension.given : options.given;
+  const std::int64_t listed = std::ssize(extension.listed);
+  if (options.plan) return plan(con, options, given, listed);
   Answers answers;
   // With --no-clobber nothing at all is made before the series is known to
   // be new, so the series questions come first.
   if (options.no_clobber) {
-    answers = ask_questions(con, Stage::Series, options.given, answers);
-    refuse_to_clobber(answers);
+    answers = ask_questions(con, Stage::Series, given, answers);
+    refuse_to_clobber(answers, listed);
   }
   const RunLocks locks(con);
   remove_unfinished_files();
-  if (!options.no_clobber) answers = ask_questions(con, Stage::Series, options.given, answers);
+  if (!options.no_clobber) answers = ask_questions(con, Stage::Series, given, answers);
   FileUnit chain(kUnitChainList, kChainListPath, Links::Refuse);
   open_chain_list(con, chain);
+  // The list is replaced by all its lines, old and new, with the first new
+  // event.
+  for (const FileName& file : extension.listed) list_event(chain, file);
 
   for (const SeriesEvent& e : reckon_series(con, answers)) {
-    const bool first = e.number == 1;
-    if (!first) write_scratch("temp5.fls", e.step_records);
+    // The scratch files a run of the whole series leaves: temp2.fls holds
+    // the first event's name, the others the last event's.
+    if (e.number <= listed) {
+      if (e.number == 1) write_scratch("temp2.fls", name_records(e.event));
+      continue;
+    }
+    const bool first = e.number == listed + 1;
+    if (e.number > 1) write_scratch("temp5.fls", e.step_records);
     write_scratch("temp1.fls", date_records(e.event));
+    if (e.number == 1) write_scratch("temp2.fls", name_records(e.event));
     if (first) {
-      write_scratch("temp2.fls", name_records(e.event));
-      answers = ask_questions(con, Stage::Model, options.given, answers);
+      answers = ask_questions(con, Stage::Model, given, answers);
       if (!options.save_config.empty()) save_answers(options.save_config, answers);
     }
     const NameTable names = build_name_table(answers.basin, answers.designation, e.event.name);

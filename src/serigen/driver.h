@@ -1,7 +1,9 @@
 // The run from the start banner to "Normal ending", on an injected console.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "format/console.h"
 #include "serigen/given_answers.h"
@@ -15,6 +17,8 @@ struct RunOptions {
   bool no_clobber = false;  // refuse to start over existing event files
   bool plan = false;        // show the series; write nothing
   std::string save_config;  // write the answers to this answer file
+  std::int32_t extend = 0;  // add this many events to the series of the chain list
+  std::vector<std::string> warnings;  // from reading the answers, shown when the run starts
 };
 
 // Asks the questions and writes the series in the working directory; the

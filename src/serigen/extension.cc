@@ -1,0 +1,109 @@
+#include "serigen/extension.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "format/file_unit.h"
+#include "serigen/answer_rules.h"
+#include "serigen/chain_list.h"
+#include "serigen/read_back.h"
+#include "serigen/series.h"
+#include "serigen/stop.h"
+
+namespace serigen {
+
+namespace {
+
+constexpr std::size_t kMaxChainListBytes = 16 * 1024 * 1024;
+
+[[noreturn]] void cannot_extend(const std::string& why) { stop_with_message("serigen: --extend: " + why); }
+
+std::vector<std::string> chain_lines() {
+  const std::string list(kChainListPath);
+  const std::string native = native_path(list);
+  std::error_code ec;
+  const auto status = std::filesystem::symlink_status(native, ec);
+  if (!std::filesystem::exists(status)) {
+    cannot_extend("there is no chain list " + list + " here; run serigen --extend in the working directory of the series");
+  }
+  if (!std::filesystem::is_regular_file(status)) cannot_extend(list + " is not a regular file");
+  std::ifstream in(native, std::ios::binary);
+  std::vector<std::string> lines;
+  std::size_t bytes = 0;
+  for (std::string line; std::getline(in, line);) {
+    bytes += line.size() + 1;
+    if (bytes > kMaxChainListBytes) cannot_extend(list + " is too large for a chain list");
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (len_trim(line) > 0) lines.emplace_back(std::string_view(line).substr(0, len_trim(line)));
+  }
+  if (lines.empty()) cannot_extend("the chain list " + list + " is empty; there is no series to extend");
+  return lines;
+}
+
+// A chain line without its leading blank.
+std::string named_file(const std::string& line) { return line.substr(line.find_first_not_of(' ')); }
+
+}  // namespace
+
+Extension series_to_extend(std::int32_t more) {
+  const std::vector<std::string> lines = chain_lines();
+  const std::string last = named_file(lines.back());
+  if (!last.ends_with(".evt") || !std::filesystem::is_regular_file(native_path(last))) {
+    cannot_extend("the last line of " + std::string(kChainListPath) + " names no event file here (\"" + excerpt(last) +
+                  "\")");
+  }
+  ReadBack back;
+  try {
+    back = read_back_event_file(last);
+  } catch (const ReadBackError& e) {
+    stop_with_message(read_back_report(e) + "; serigen --extend reads the answers of the series from it");
+  }
+  // The series starts on the date of the first event's name.
+  const std::string first = named_file(lines.front());
+  const std::size_t at = first.find('\\');
+  Date start;
+  const std::string digits = at == std::string::npos ? std::string() : first.substr(at + 1, 8);
+  if (digits.size() != 8 || digits.find_first_not_of("0123456789") != std::string::npos) {
+    cannot_extend("the first line of " + std::string(kChainListPath) + " names no event of a series (\"" +
+                  excerpt(first) + "\")");
+  }
+  start.year = std::stoi(digits.substr(0, 4));
+  start.month = std::stoi(digits.substr(4, 2));
+  start.day = std::stoi(digits.substr(6, 2));
+  start.hour = std::stoi(std::string(back.event.hour_text.view()));
+  Answers answers = back.answers;
+  answers.start = start;
+  answers.event_count = static_cast<std::int32_t>(lines.size());
+  try {
+    check_start(start, true, first);
+  } catch (const Refusal&) {
+    cannot_extend("the first line of " + std::string(kChainListPath) + " names no event of a series (\"" +
+                  excerpt(first) + "\")");
+  }
+  // Every line must name the file that the series gives it.
+  Extension x;
+  for (const SeriesEvent& e : series_events(answers)) {
+    const std::string& line = lines[static_cast<std::size_t>(e.number - 1)];
+    if (named_file(line) != e.file.trimmed()) {
+      cannot_extend(std::string(kChainListPath) + " is not one series: line " + std::to_string(e.number) +
+                    " names " + excerpt(named_file(line)) + " where the series from " + named_file(lines.front()) +
+                    " has " + std::string(e.file.trimmed()));
+    }
+    x.listed.push_back(e.file);
+  }
+  const std::int64_t all = std::int64_t{answers.event_count} + more;
+  if (all > INT32_MAX) cannot_extend("too many events");
+  answers.event_count = static_cast<std::int32_t>(all);
+  try {
+    check_series_length(answers.start, answers.event_count, answers.months_per_event);
+  } catch (const Refusal& r) {
+    cannot_extend("the series would go past the year 9999 (" + r.accepted + ")");
+  }
+  for (const Question& q : kQuestions) {
+    if (is_asked(q, answers)) x.given[index_of(q)] = GivenAnswer{answer_of(answers, q), std::string(q.key), ""};
+  }
+  x.warnings = std::move(back.warnings);
+  return x;
+}
+
+}  // namespace serigen

@@ -1,0 +1,26 @@
+// --extend N: the series that the chain list names, grown by N events.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "serigen/given_answers.h"
+#include "serigen/name_table.h"
+
+namespace serigen {
+
+struct Extension {
+  GivenAnswers given;            // every answer of the whole series, the new events counted in
+  std::vector<FileName> listed;  // the events the chain list names, in order
+  std::vector<std::string> warnings;
+};
+
+// Reads event\events_to_follow.txt and the event file on its last line:
+// the series starts at the event named on the first line, with the hour,
+// answers and months per event of the last file, and every line must name
+// the file the series gives it. Anything else stops the run (exit 1) with
+// one line, before anything is written.
+Extension series_to_extend(std::int32_t more);
+
+}  // namespace serigen

@@ -1,0 +1,215 @@
+// Growing a series: --extend adds events to the series the chain list
+// names, and --from reads the answers back from one of its event files.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "sessions/session_support.h"
+
+namespace serigen::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+const std::vector<std::string> kModel = {"--report-step", "1",   "--snow",      "y", "--snow-factor", "1.0",
+                                         "--disaggregate", "y",  "--rate",      "2.5", "--evaporation", "n",
+                                         "--reservoir-inflow", "y", "--wetland", "n", "--diversions", "y",
+                                         "--lake-evaporation", "",  "--ice", "y", "--basin", "gr10k", "--yes"};
+
+struct Series {
+  std::string label;
+  std::vector<std::string> args;  // every answer but the number of events
+  std::string start;
+};
+const std::vector<Series> kSeries = {
+    {"monthly from mid-month", with({"--designation", "na", "--months", "1", "--start", "2010 06 15 00"}, kModel),
+     "2010 06 15 00"},
+    {"yearly across a leap year", with({"--designation", "na", "--months", "12", "--start", "2011 03 01 06"}, kModel),
+     "2011 03 01 06"},
+    {"designated", with({"--designation", "CaPA", "--months", "1", "--start", "2011 12 05 00"}, kModel),
+     "2011 12 05 00"},
+};
+
+BinaryRun run_in(const fs::path& work, const std::vector<std::string>& args, const std::string& answers = "") {
+  RunOptions options;
+  options.args = args;
+  options.event_dir = !fs::exists(work / "event");
+  return run_binary(work, answers, options);
+}
+
+// n events, then --extend k, leave the working directory of one run of
+// n + k events, byte for byte: every event file, the chain list and the
+// scratch files.
+TEST(Extend, GivesTheFilesOfOneRunOfTheWholeSeries) {
+  for (const Series& s : kSeries) {
+    for (auto [n, k] : {std::pair{1, 1}, {2, 3}, {3, 1}}) {
+      const std::string label = s.label + ": " + std::to_string(n) + " + " + std::to_string(k);
+      fs::path whole = fresh_directory("whole");
+      ASSERT_EQ(run_in(whole, with(s.args, {"--events", std::to_string(n + k)})).status, 0) << label;
+      fs::path grown = fresh_directory("grown");
+      ASSERT_EQ(run_in(grown, with(s.args, {"--events", std::to_string(n)})).status, 0) << label;
+      // Another run here since: the scratch files are someone else's now.
+      for (const char* scratch : {"temp1.fls", "temp2.fls", "temp3.fls", "temp5.fls"}) {
+        std::ofstream(grown / scratch) << "another run\r\n";
+      }
+      const BinaryRun more = run_in(grown, {"--extend", std::to_string(k), "--yes"});
+      EXPECT_EQ(more.status, 0) << label << more.err;
+      EXPECT_EQ(more.err, "Normal ending\n") << label;
+      EXPECT_EQ(file_tree(grown), file_tree(whole)) << label;
+      fs::remove_all(whole);
+      fs::remove_all(grown);
+    }
+  }
+}
+
+// The answers of an event file, with the series' start and count, saved as
+// an answer file, write the same event files as the original answers.
+TEST(Extend, FromAnEventFileToAnAnswerFile) {
+  for (const Series& s : kSeries) {
+    fs::path original = fresh_directory("original");
+    ASSERT_EQ(run_in(original, with(s.args, {"--events", "3"})).status, 0) << s.label;
+    std::string last;
+    for (const auto& [path, content] : file_tree(original)) {
+      if (path.ends_with(".evt")) last = path;
+    }
+    std::replace(last.begin(), last.end(), '/', '\\');
+    const BinaryRun saved =
+        run_in(original, {"--from", last, "--start", s.start, "--events", "3", "--save-config", "run.toml", "--plan"});
+    ASSERT_EQ(saved.status, 0) << s.label << saved.err;
+    fs::path again = fresh_directory("again");
+    fs::copy_file(original / "run.toml", again / "run.toml");
+    ASSERT_EQ(run_in(again, {"run.toml", "--yes"}).status, 0) << s.label;
+    auto expected = file_tree(original);
+    auto actual = file_tree(again);
+    for (const auto& [path, content] : expected) {
+      if (path.ends_with(".evt")) {
+        EXPECT_EQ(actual[path], content) << s.label << ": " << path;
+      }
+    }
+    fs::remove_all(original);
+    fs::remove_all(again);
+  }
+}
+
+std::string replaced_line(const std::string& text, const std::string& from, const std::string& to) {
+  std::string t = text;
+  t.replace(t.find(from), from.size(), to);
+  return t;
+}
+
+// What --extend cannot grow stops the run with one line, exit 1, before
+// any event file, chain-list line or scratch file is written.
+TEST(Extend, StopsBeforeWritingAnything) {
+  struct Case {
+    std::string label;
+    std::function<void(const fs::path&)> spoil;
+    std::string report;
+  };
+  const std::string list = "event/events_to_follow.txt";
+  const std::vector<Case> cases = {
+      {"no chain list", [&](const fs::path& w) { fs::remove(w / list); },
+       "serigen: --extend: there is no chain list event\\events_to_follow.txt here; run serigen --extend in the "
+       "working directory of the series"},
+      {"empty", [&](const fs::path& w) { std::ofstream(w / list).close(); },
+       "serigen: --extend: the chain list event\\events_to_follow.txt is empty; there is no series to extend"},
+      {"last file gone", [&](const fs::path& w) { fs::remove(w / "event/20100801.evt"); },
+       "serigen: --extend: the last line of event\\events_to_follow.txt names no event file here "
+       "(\"event\\20100801.evt\")"},
+      {"hand-edited",
+       [&](const fs::path& w) {
+         std::string t = read_file(w / "event/20100801.evt");
+         std::ofstream(w / "event/20100801.evt", std::ios::binary)
+             << replaced_line(t, ":rainconvfactor                1.00", ":rainconvfactor                2.00");
+       },
+       "serigen: event\\20100801.evt:41: \":rainconvfactor                2.00\" is not what serigen writes from "
+       "these answers (\":rainconvfactor                1.00\"); serigen --extend reads the answers of the series "
+       "from it"},
+      {"not one series",
+       [&](const fs::path& w) {
+         std::string t = read_file(w / list);
+         std::ofstream(w / list, std::ios::binary) << replaced_line(t, "20100701", "20100702");
+       },
+       "serigen: --extend: event\\events_to_follow.txt is not one series: line 2 names event\\20100702.evt where "
+       "the series from event\\20100615.evt has event\\20100701.evt"},
+  };
+  for (const Case& c : cases) {
+    fs::path work = fresh_directory("stop");
+    ASSERT_EQ(run_in(work, with(kSeries[0].args, {"--events", "3"})).status, 0);
+    c.spoil(work);
+    const auto before = file_tree(work);
+    const BinaryRun run = run_in(work, {"--extend", "2", "--yes"});
+    EXPECT_EQ(run.status, 1) << c.label;
+    EXPECT_EQ(run.err, c.report + "\n") << c.label;
+    EXPECT_EQ(file_tree(work), before) << c.label;
+    fs::remove_all(work);
+  }
+}
+
+TEST(Extend, UsageErrors) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--extend", "2", "--basin", "gr10k"},
+       "serigen: --extend takes every answer from the series, so --basin cannot be given with it; start a new series "
+       "to change the answers"},
+      {{"--extend", "2", "--from", "event\\20100801.evt"},
+       "serigen: --extend takes every answer from the series, so --from cannot be given with it; start a new series "
+       "to change the answers"},
+      {{"--extend", "2", "--config", "run.toml"},
+       "serigen: --extend takes every answer from the series, so an answer file cannot be given with it; start a "
+       "new series to change the answers"},
+      {{"--extend", "0"}, "serigen: --extend takes a number of events from 1; see serigen --help"},
+      {{"--from", "event\\20100615.evt"},
+       "serigen: event\\20100615.evt: no such file"},
+  };
+  for (const auto& [args, report] : cases) {
+    fs::path work = fresh_directory("extend-usage");
+    const BinaryRun run = run_in(work, args);
+    EXPECT_EQ(run.status, 2) << report;
+    EXPECT_EQ(run.err, report + "\n");
+    EXPECT_TRUE(file_tree(work).empty()) << report;
+    fs::remove_all(work);
+  }
+}
+
+// --from takes only a file serigen itself writes from answers it takes; a
+// file whose hours follow the old leap rule is taken with a warning.
+TEST(Extend, FromReadsBackOnlyWhatSerigenWrites) {
+  fs::path work = fresh_directory("from");
+  ASSERT_EQ(run_in(work, with({"--designation", "na", "--months", "1", "--start", "1900 02 01 00", "--events", "1"},
+                              kModel))
+                .status,
+            0);
+  const fs::path file = work / "event/19000201.evt";
+  const std::string written = read_file(file);
+  struct Case {
+    std::string edited;
+    int status;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {replaced_line(written, ":snwflg                       y", ":snwflg                       Y"), 2,
+       "serigen: event\\19000201.evt:9: snow \"Y\" is not an answer serigen takes: expected y, n, yes, no, true, "
+       "false, or empty for no answer\n"},
+      {replaced_line(written, "basin\\gr10k_shd.r2c", "basin\\ gr10_shd.r2c"), 2,
+       "serigen: event\\19000201.evt:54: basin \" gr10\" is not an answer serigen takes: expected a basin name "
+       "without blanks\n"},
+      {replaced_line(replaced_line(written, "672", "696"), "672", "696"), 0,
+       "serigen: warning: event\\19000201.evt reckons its 696 hours by the old leap rule (every fourth year); "
+       "serigen reckons leap years as the calendar does\nNormal ending\n"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(file, std::ios::binary) << c.edited;
+    const BinaryRun run =
+        run_in(work, {"--from", "event\\19000201.evt", "--start", "1900 02 01", "--events", "1", "--plan"});
+    EXPECT_EQ(run.status, c.status) << c.err;
+    EXPECT_EQ(run.err, c.err);
+  }
+  fs::remove_all(work);
+}
+
+}  // namespace
+}  // namespace serigen::test
