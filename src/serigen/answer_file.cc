@@ -1,9 +1,12 @@
 #include "serigen/answer_file.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <vector>
 
 #define TOML_HEADER_ONLY 1
 #include <toml++/toml.h>

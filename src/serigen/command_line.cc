@@ -1,7 +1,6 @@
 #include "serigen/command_line.h"
 
 #include <CLI/CLI.hpp>
-#include <charconv>
 #include <filesystem>
 #include <vector>
 

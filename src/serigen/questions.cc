@@ -159,11 +159,15 @@ ConsoleReading read_console_answer(const Question& q, std::string_view line, con
     case AnswerKind::Basin: {
       const Name basin(line.substr(0, std::min(line.size(), Name::size())));
       check_basin(basin);
-      if (!after_columns(line, q.columns).empty()) r.change = name_cut(std::string_view(line).substr(0, len_trim(line)));
-      if (r.change.empty()) r.change = basin_blank(basin);
       r.value = basin;
-      const std::string_view files_by = basin.view().substr(0, std::max<std::size_t>(1, basin.view().find(' ')));
-      r.taken = r.change.empty() || !after_columns(line, q.columns).empty() ? basin.trimmed() : files_by;
+      r.taken = basin.trimmed();
+      if (!after_columns(line, q.columns).empty()) {
+        r.change = name_cut(std::string_view(line).substr(0, len_trim(line)));
+      } else if (std::string why = basin_blank(basin); !why.empty()) {
+        // The files are named by what stands before the first blank.
+        r.change = why;
+        r.taken = basin.view().substr(0, std::max<std::size_t>(1, basin.view().find(' ')));
+      }
       break;
     }
   }
