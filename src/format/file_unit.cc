@@ -29,10 +29,11 @@ FileUnit::~FileUnit() {
 
 int FileUnit::open(WhenMissing missing) {
   const std::string path = native_path(name_);
-  target_ = follow_links_ ? os::resolve_links(path) : path;
+  bool nothing_there = false;
+  target_ = follow_links_ ? os::resolve_links(path, nothing_there) : path;
   // The old file is opened for writing first, so that the replacement is
   // refused exactly where writing the file would be.
-  int code = os::open_existing(target_, fd_, follow_links_);
+  int code = nothing_there ? ENOENT : os::open_existing(target_, fd_, follow_links_);
   if (code == ENOENT && missing == WhenMissing::CreateEmpty) code = os::open_or_create(target_, fd_, follow_links_);
   if (code == 0) {
     had_old_ = os::describe(fd_, old_) == 0;
@@ -147,7 +148,7 @@ void FileUnit::close() {
 void rewrite_in_place(int unit, std::string_view name, std::string_view records) {
   const std::string file(name);
   int fd = -1;
-  if (int code = os::open_or_create(native_path(name), fd, false); code != 0) {
+  if (int code = os::open_to_rewrite(native_path(name), fd); code != 0) {
     fail_io("open error", unit, file, open_error_text(code));
   }
   int code = os::write_all(fd, records);

@@ -24,8 +24,10 @@ int open_fd(const std::string& path, int flags, int& fd) {
     fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return errno == ENXIO ? kNotAFile : result(fd);
+  if ((flags & O_EXCL) != 0) return 0;  // a new regular file
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return 0;  // O_NONBLOCK does nothing to it
+  if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) {
     ::close(fd);
     fd = -1;
     return kNotAFile;
@@ -61,6 +63,14 @@ int create_new(const std::string& path, int& fd) {
 
 int open_or_create(const std::string& path, int& fd, bool follow_links) {
   return open_fd(path, O_WRONLY | O_CREAT | (follow_links ? 0 : O_NOFOLLOW), fd);
+}
+
+int open_to_rewrite(const std::string& path, int& fd) {
+  errno = 0;
+  do {
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd < 0 && errno == ENXIO ? kNotAFile : result(fd);
 }
 
 int open_append(const std::string& path, int& fd) { return open_fd(path, O_WRONLY | O_APPEND | O_NOFOLLOW, fd); }
@@ -126,11 +136,16 @@ void take_over(int fd, const FileInfo& old) {
   ::fchmod(fd, static_cast<mode_t>(old.mode));
 }
 
-std::string resolve_links(const std::string& path) {
+std::string resolve_links(const std::string& path, bool& missing) {
   std::string p = path;
+  missing = false;
   for (int hops = 0; hops < 40; ++hops) {
     struct stat st {};
-    if (::lstat(p.c_str(), &st) < 0 || !S_ISLNK(st.st_mode)) return p;
+    if (::lstat(p.c_str(), &st) < 0) {
+      missing = errno == ENOENT && hops == 0;
+      return p;
+    }
+    if (!S_ISLNK(st.st_mode)) return p;
     char buf[4096];
     ssize_t n = ::readlink(p.c_str(), buf, sizeof buf - 1);
     if (n < 0) return p;

@@ -50,6 +50,8 @@ int create_new(const std::string& path, int& fd) {
 
 int open_or_create(const std::string& path, int& fd, bool) { return open_fd(path, _O_WRONLY | _O_CREAT, fd); }
 
+int open_to_rewrite(const std::string& path, int& fd) { return open_fd(path, _O_WRONLY | _O_CREAT, fd); }
+
 int open_append(const std::string& path, int& fd) { return open_fd(path, _O_WRONLY | _O_APPEND, fd); }
 
 int open_for_lock(const std::string& path, int& fd) { return open_fd(path, _O_RDONLY, fd); }
@@ -95,7 +97,10 @@ int describe(int fd, FileInfo& info) {
 
 void take_over(int, const FileInfo&) {}  // a new file inherits the directory's permissions
 
-std::string resolve_links(const std::string& path) { return path; }
+std::string resolve_links(const std::string& path, bool& missing) {
+  missing = false;  // found out by the open
+  return path;
+}
 
 Lock try_lock(int fd) {
   HANDLE h = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));

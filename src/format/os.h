@@ -25,6 +25,11 @@ int create_new(const std::string& path, int& fd);
 // Opens a file for writing, creating it when missing (0666 less the umask),
 // without truncating it.
 int open_or_create(const std::string& path, int& fd, bool follow_links);
+// Opens a small file that is rewritten whole for writing, creating it when
+// missing, never through a link; a FIFO with no reader fails at once. The
+// type is not checked, to keep the call cheap: nothing is lost if such a
+// file is a FIFO with a reader.
+int open_to_rewrite(const std::string& path, int& fd);
 // Opens a file for appending.
 int open_append(const std::string& path, int& fd);
 // Opens a file or directory for reading only, never through a link, for a
@@ -55,8 +60,8 @@ int describe(int fd, FileInfo& info);
 void take_over(int fd, const FileInfo& old);
 
 // The file that a chain of links at `path` points to; `path` itself when it
-// is not a link.
-std::string resolve_links(const std::string& path);
+// is not a link. `missing` is set when nothing is there at all.
+std::string resolve_links(const std::string& path, bool& missing);
 
 // An exclusive lock on an open file or directory, held until the process
 // ends.
