@@ -142,7 +142,7 @@ ConsoleReading read_console_answer(const Question& q, std::string_view line, con
     case AnswerKind::YesNo:
       // "yes" is y: the rest of the word is not a change.
       r.value = take_yes_no(line);
-      r.taken = std::get<YesNo>(r.value).view();
+      r.taken = std::string(1, std::get<YesNo>(r.value)[0]);
       break;
     case AnswerKind::Factor: {
       LineReader source = LineReader::of_text(line, kUnitConsoleIn, "console input");

@@ -199,7 +199,9 @@ ReadBack read_back_event_file(const std::string& path) {
 }
 
 std::string read_back_report(const ReadBackError& e) {
-  return "serigen: " + e.file + (e.line > 0 ? ":" + std::to_string(e.line) : std::string()) + ": " + e.why;
+  std::string report = "serigen: " + e.file;
+  if (e.line > 0) report.append(":").append(std::to_string(e.line));
+  return report.append(": ").append(e.why);
 }
 
 }  // namespace serigen
