@@ -63,8 +63,7 @@ struct SessionResult {
 
 // Runs a whole session in the current directory on the given answers, as
 // from a terminal when `interactive`, with the options of a command line.
-inline SessionResult run_session(const std::string& answers, bool interactive = false,
-                                 const RunOptions& options = {}) {
+inline SessionResult run_session(const std::string& answers, bool interactive = false, const RunOptions& options = {}) {
   std::istringstream in(answers);
   std::ostringstream out;
   std::ostringstream err;

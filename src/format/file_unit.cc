@@ -86,7 +86,9 @@ void FileUnit::drop_temporary() {
   }
 }
 
-void FileUnit::write_list(std::initializer_list<OutItem> items) { serigen::write_list(pending_, kFileRecordEnd, items); }
+void FileUnit::write_list(std::initializer_list<OutItem> items) {
+  serigen::write_list(pending_, kFileRecordEnd, items);
+}
 
 void FileUnit::write_failed(int code) {
   drop_temporary();

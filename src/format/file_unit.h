@@ -92,9 +92,9 @@ class FileUnit {
   std::string name_;
   bool follow_links_;
   bool open_ = false;
-  std::string target_;     // the native path of the file, links resolved
-  int fd_ = -1;            // the old file until it is replaced, then the file
-  bool had_old_ = false;   // a file stood at the path: `old_` describes it
+  std::string target_;    // the native path of the file, links resolved
+  int fd_ = -1;           // the old file until it is replaced, then the file
+  bool had_old_ = false;  // a file stood at the path: `old_` describes it
   os::FileInfo old_;
   bool replaced_ = false;  // the first records have gone out
   std::string temporary_;  // native path of the temporary file, while it exists

@@ -120,30 +120,45 @@ std::string designation_as_meant(std::string_view s) {
 
 const char* kind_of_value(const toml::node& v) {
   switch (v.type()) {
-    case toml::node_type::string: return "a text";
-    case toml::node_type::integer: return "a whole number";
-    case toml::node_type::floating_point: return "a number";
-    case toml::node_type::boolean: return "true or false";
-    case toml::node_type::date: return "a date";
-    case toml::node_type::time: return "a time";
-    case toml::node_type::date_time: return "a date and time";
-    case toml::node_type::array: return "a list";
-    case toml::node_type::table: return "a table";
-    default: return "a value";
+    case toml::node_type::string:
+      return "a text";
+    case toml::node_type::integer:
+      return "a whole number";
+    case toml::node_type::floating_point:
+      return "a number";
+    case toml::node_type::boolean:
+      return "true or false";
+    case toml::node_type::date:
+      return "a date";
+    case toml::node_type::time:
+      return "a time";
+    case toml::node_type::date_time:
+      return "a date and time";
+    case toml::node_type::array:
+      return "a list";
+    case toml::node_type::table:
+      return "a table";
+    default:
+      return "a value";
   }
 }
 
 const char* accepted_kinds(AnswerKind kind) {
   switch (kind) {
     case AnswerKind::Designation:
-    case AnswerKind::Basin: return "a text in quotes";
+    case AnswerKind::Basin:
+      return "a text in quotes";
     case AnswerKind::Count:
     case AnswerKind::Months:
-    case AnswerKind::ReportStep: return "a whole number";
-    case AnswerKind::Start: return "a date (2010-06-15, 2010-06-15T06:00:00) or a text (\"2010 06 15 00\")";
-    case AnswerKind::YesNo: return "\"y\", \"n\", \"\", true or false";
+    case AnswerKind::ReportStep:
+      return "a whole number";
+    case AnswerKind::Start:
+      return "a date (2010-06-15, 2010-06-15T06:00:00) or a text (\"2010 06 15 00\")";
+    case AnswerKind::YesNo:
+      return "\"y\", \"n\", \"\", true or false";
     case AnswerKind::Factor:
-    case AnswerKind::Rate: return "a number";
+    case AnswerKind::Rate:
+      return "a number";
   }
   return "";
 }
@@ -168,10 +183,7 @@ AnswerValue value_of(const Question& q, const toml::node& v, const std::string& 
     if (q.kind != AnswerKind::YesNo) return wrong_kind();
     text = b->get() ? "y" : "n";
   } else if (const auto* i = v.as_integer()) {
-    const bool numeric = q.kind == AnswerKind::Count || q.kind == AnswerKind::Months ||
-                         q.kind == AnswerKind::ReportStep || q.kind == AnswerKind::Factor ||
-                         q.kind == AnswerKind::Rate;
-    if (!numeric) return wrong_kind();
+    if (!holds_number(q.kind)) return wrong_kind();
     text = std::to_string(i->get());
   } else if (const auto* f = v.as_floating_point()) {
     if (q.kind != AnswerKind::Factor && q.kind != AnswerKind::Rate) return wrong_kind();
@@ -182,8 +194,7 @@ AnswerValue value_of(const Question& q, const toml::node& v, const std::string& 
     text = start_text(Date{day.year, day.month, day.day, 0});
   } else if (const auto* dt = v.as_date_time()) {
     const toml::date_time& t = dt->get();
-    if (q.kind != AnswerKind::Start || t.offset || t.time.minute != 0 || t.time.second != 0 ||
-        t.time.nanosecond != 0) {
+    if (q.kind != AnswerKind::Start || t.offset || t.time.minute != 0 || t.time.second != 0 || t.time.nanosecond != 0) {
       throw UsageError{"serigen: " + where + "bad value for " + std::string(q.key) +
                        ": expected a local date and time on the hour, such as 2010-06-15T06:00:00"};
     }
@@ -286,9 +297,9 @@ GivenAnswers read_answer_text(std::string_view text, const std::string& name, Gi
     const Question* q = find_question(key.str());
     if (q == nullptr) {
       const std::string near = nearest_key(key.str());
-      throw UsageError{"serigen: " + where + "unknown key \"" + std::string(key.str()) + "\"" +
-                       (near.empty() ? "; the keys are the long options of serigen --help"
-                                     : " (did you mean \"" + near + "\"?)")};
+      throw UsageError{
+          "serigen: " + where + "unknown key \"" + std::string(key.str()) + "\"" +
+          (near.empty() ? "; the keys are the long options of serigen --help" : " (did you mean \"" + near + "\"?)")};
     }
     auto& slot = given[index_of(*q)];
     if (slot) continue;  // an option beats the file
@@ -320,10 +331,7 @@ std::string answer_file_text(const Answers& answers) {
       }
       if (q.kind == AnswerKind::Designation) shown = designation_shape(shown);
     }
-    const bool number = q.kind == AnswerKind::Count || q.kind == AnswerKind::Months ||
-                        q.kind == AnswerKind::ReportStep || q.kind == AnswerKind::Factor ||
-                        q.kind == AnswerKind::Rate;
-    t.append(q.key).append(" = ").append(number ? shown : toml_string(shown)).append(kFileRecordEnd);
+    t.append(q.key).append(" = ").append(holds_number(q.kind) ? shown : toml_string(shown)).append(kFileRecordEnd);
   }
   return t;
 }

@@ -27,8 +27,7 @@ int number(std::string_view digits) {
   return digits.size() > 9 ? 1000000000 : v;
 }
 
-constexpr std::string_view kStartForm =
-    "a start yyyy mm dd hh (or three or four numbers: year, month, day and hour)";
+constexpr std::string_view kStartForm = "a start yyyy mm dd hh (or three or four numbers: year, month, day and hour)";
 
 // "2010 6 15 0" and "2010 06 15": whole numbers separated by blanks.
 Date laid_out(std::string_view line) {
@@ -86,8 +85,8 @@ void check_basin(const Name& basin) {
   std::string part(basin.view().substr(0, basin.view().find(' ')));
   if (basin.trimmed().empty()) throw Refusal{"a basin name", ""};
   for (char& c : part) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  const bool numbered = part.size() == 4 && (part.starts_with("COM") || part.starts_with("LPT")) &&
-                        part[3] >= '1' && part[3] <= '9';
+  const bool numbered =
+      part.size() == 4 && (part.starts_with("COM") || part.starts_with("LPT")) && part[3] >= '1' && part[3] <= '9';
   if (part == "CON" || part == "PRN" || part == "AUX" || part == "NUL" || numbered) {
     throw Refusal{"a basin name that is not a device name of Windows", std::string(basin.trimmed())};
   }
@@ -142,8 +141,7 @@ void check_series_length(const Date& start, std::int32_t events, std::int32_t mo
   const std::int64_t last_year =
       months_per_event == 12 ? year + events - 1 : (year * 12 + month - 1 + std::int64_t{events} - 1) / 12;
   if (last_year > 9999) {
-    throw Refusal{"a start from which " + std::to_string(events) + " events begin by the year 9999",
-                  start_text(start)};
+    throw Refusal{"a start from which " + std::to_string(events) + " events begin by the year 9999", start_text(start)};
   }
 }
 
@@ -210,8 +208,10 @@ Date exact_start(std::string_view text) {
 }
 
 Name exact_name(std::string_view text, std::string_view what) {
-  if (std::string why = name_cut(text); !why.empty()) throw Refusal{std::string(what) + " of at most 8 bytes", std::string(text)};
-  if (!text.empty() && text.back() == ' ') throw Refusal{std::string(what) + " without trailing blanks", std::string(text)};
+  if (std::string why = name_cut(text); !why.empty())
+    throw Refusal{std::string(what) + " of at most 8 bytes", std::string(text)};
+  if (!text.empty() && text.back() == ' ')
+    throw Refusal{std::string(what) + " without trailing blanks", std::string(text)};
   return Name(text);
 }
 

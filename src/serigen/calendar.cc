@@ -56,8 +56,7 @@ SeriesStart split_start(const Date& start) {
   return r;
 }
 
-Event step_event(const Event& previous, std::int32_t months_per_event, const SeriesStart& start,
-                 std::string& records) {
+Event step_event(const Event& previous, std::int32_t months_per_event, const SeriesStart& start, std::string& records) {
   Event e = previous;
   if (months_per_event == 1) {
     e.month = previous.month % 12 + 1;
@@ -119,8 +118,7 @@ Date add_hours(const Date& from, std::int64_t hours) {
 
 std::string date_records(const Event& event) {
   std::string records;
-  write_checked<kDateLine>(records, kFileRecordEnd, event.year_text, event.month_text, event.day_text,
-                           event.hour_text);
+  write_checked<kDateLine>(records, kFileRecordEnd, event.year_text, event.month_text, event.day_text, event.hour_text);
   return records;
 }
 

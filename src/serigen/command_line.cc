@@ -24,7 +24,6 @@ constexpr const char* kDescription =
     "event\\events_to_follow.txt. Run it in the model's working directory. It asks\n"
     "every question not answered by an option or an answer file.";
 
-
 // The help's closing text: how answers come in, with a complete answer file
 // made from the examples of the question table.
 std::string help_footer() {
@@ -167,8 +166,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   app.set_help_flag("-h,--help", "show this help and end (also /? and -?)");
   app.set_version_flag("--version", "serigen " SERIGEN_VERSION, "show the version and end");
   std::vector<std::string> files;
-  app.add_option("FILE", files, "answers: an answer file (.toml) or answer lines; - is standard input")
-      ->type_name("");
+  app.add_option("FILE", files, "answers: an answer file (.toml) or answer lines; - is standard input")->type_name("");
   std::string config_file;
   app.add_option("--config", config_file, "take answers from this answer file (TOML, keys as the options)")
       ->type_name("FILE");
@@ -180,8 +178,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   app.add_flag("--no-clobber", options.no_clobber, "refuse to start when an event file of the series exists");
   app.add_flag("--plan", options.plan, "show the series and what is there now; write nothing");
   std::string from_file;
-  app.add_option("--from", from_file,
-                 "take every answer but the number of events and the start from this event file")
+  app.add_option("--from", from_file, "take every answer but the number of events and the start from this event file")
       ->type_name("FILE");
   auto* extend = app.add_option("--extend", options.extend,
                                 "add N events to the series that event\\events_to_follow.txt names, with its answers")
@@ -215,9 +212,8 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   if (!files.empty()) {
     const std::string& file = files[0];
     if (ends_with_any_case(file, ".evt")) {
-      throw UsageError{"serigen: " + file +
-                       " is an event file, not answers; to take the answers from it give --from " + file +
-                       ", to add events to its series give --extend N"};
+      throw UsageError{"serigen: " + file + " is an event file, not answers; to take the answers from it give --from " +
+                       file + ", to add events to its series give --extend N"};
     }
     if (ends_with_any_case(file, ".toml")) {
       if (!config_file.empty()) {

@@ -34,9 +34,14 @@ constexpr std::string_view kBlank = "*                                          
 constexpr std::string_view kVersion = "*                Version 10_2_15                       *";
 
 constexpr std::array<std::string_view, 9> kStartBanner = {
-    kEdge,   kBlank, "*                 VALDORAN (R)                         *",
-    kBlank,  "*                Program tollex                        *",
-    kVersion, kBlank, kBlank,
+    kEdge,
+    kBlank,
+    "*                 VALDORAN (R)                         *",
+    kBlank,
+    "*                Program tollex                        *",
+    kVersion,
+    kBlank,
+    kBlank,
     kEdge,
 };
 constexpr std::array<std::string_view, 4> kClosingLines = {
@@ -46,9 +51,16 @@ constexpr std::array<std::string_view, 4> kClosingLines = {
     "of a connected set of events",
 };
 constexpr std::array<std::string_view, 10> kClosingBanner = {
-    kEdge,  kBlank, "*                  VALDORAN (R)                        *",
-    kBlank, "*           Program tollex    Jan. 17 2020             *",
-    kBlank, kVersion, kBlank, kBlank, kEdge,
+    kEdge,
+    kBlank,
+    "*                  VALDORAN (R)                        *",
+    kBlank,
+    "*           Program tollex    Jan. 17 2020             *",
+    kBlank,
+    kVersion,
+    kBlank,
+    kBlank,
+    kEdge,
 };
 
 // The event directory must be there, and writable, before anything is asked.

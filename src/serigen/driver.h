@@ -12,12 +12,12 @@
 namespace serigen {
 
 struct RunOptions {
-  GivenAnswers given;       // answers given before the run
-  bool yes = false;         // show the overwrite warning without pausing
-  bool no_clobber = false;  // refuse to start over existing event files
-  bool plan = false;        // show the series; write nothing
-  std::string save_config;  // write the answers to this answer file
-  std::int32_t extend = 0;  // add this many events to the series of the chain list
+  GivenAnswers given;                 // answers given before the run
+  bool yes = false;                   // show the overwrite warning without pausing
+  bool no_clobber = false;            // refuse to start over existing event files
+  bool plan = false;                  // show the series; write nothing
+  std::string save_config;            // write the answers to this answer file
+  std::int32_t extend = 0;            // add this many events to the series of the chain list
   std::vector<std::string> warnings;  // from reading the answers, shown when the run starts
 };
 

@@ -35,10 +35,10 @@ constexpr Pattern kEnd{"('eof')"};
 // Switch lines 9 to 38, in order. A line that carries an answer is named
 // by its question in the question table; the others always read "n".
 constexpr std::array<std::string_view, 30> kSwitchKeywords = {
-    ":snwflg",  ":sedflg",  ":vapflg",   ":smrflg",  ":resinflg", ":tbcflg",   ":resumflg",     ":contflg",
-    ":routeflg", ":crseflg", ":kenueflg", ":picflg",  ":wetflg",   ":modelflg", ":shdflg",       ":trcflg",
-    ":frcflg",  ":initflg", ":hdrflg",   ":grdflg",  ":ntrlflg",  ":nudgeflg", ":resetflg",     ":divertflg",
-    ":pafflg",  ":fliflg",  ":lakeflg",  ":iceflg",  ":FEWSflg",  ":netCDFoutflg",
+    ":snwflg",   ":sedflg",  ":vapflg",   ":smrflg", ":resinflg", ":tbcflg",       ":resumflg", ":contflg",
+    ":routeflg", ":crseflg", ":kenueflg", ":picflg", ":wetflg",   ":modelflg",     ":shdflg",   ":trcflg",
+    ":frcflg",   ":initflg", ":hdrflg",   ":grdflg", ":ntrlflg",  ":nudgeflg",     ":resetflg", ":divertflg",
+    ":pafflg",   ":fliflg",  ":lakeflg",  ":iceflg", ":FEWSflg",  ":netCDFoutflg",
 };
 constexpr auto kSwitchAnswers = [] {
   std::array<YesNo Answers::*, kSwitchKeywords.size()> answers{};

@@ -24,7 +24,8 @@ std::vector<std::string> chain_lines() {
   std::error_code ec;
   const auto status = std::filesystem::symlink_status(native, ec);
   if (!std::filesystem::exists(status)) {
-    cannot_extend("there is no chain list " + list + " here; run serigen --extend in the working directory of the series");
+    cannot_extend("there is no chain list " + list +
+                  " here; run serigen --extend in the working directory of the series");
   }
   if (!std::filesystem::is_regular_file(status)) cannot_extend(list + " is not a regular file");
   std::ifstream in(native, std::ios::binary);
@@ -85,9 +86,9 @@ Extension series_to_extend(std::int32_t more) {
   for (const SeriesEvent& e : series_events(answers)) {
     const std::string& line = lines[static_cast<std::size_t>(e.number - 1)];
     if (named_file(line) != e.file.trimmed()) {
-      cannot_extend(std::string(kChainListPath) + " is not one series: line " + std::to_string(e.number) +
-                    " names " + excerpt(named_file(line)) + " where the series from " + named_file(lines.front()) +
-                    " has " + std::string(e.file.trimmed()));
+      cannot_extend(std::string(kChainListPath) + " is not one series: line " + std::to_string(e.number) + " names " +
+                    excerpt(named_file(line)) + " where the series from " + named_file(lines.front()) + " has " +
+                    std::string(e.file.trimmed()));
     }
     x.listed.push_back(e.file);
   }

@@ -2,9 +2,9 @@
 // event name and the designation.
 #pragma once
 
-#include "format/console.h"
 #include <string>
 
+#include "format/console.h"
 #include "format/fixed_text.h"
 #include "serigen/questionnaire.h"
 

@@ -82,7 +82,9 @@ std::string option_hint(const Question& q) {
   return "give --" + key + " " + value + ", or " + key + " = " + value + " in the answer file";
 }
 
-std::string answer_line_text(const Console& con) { return "(line " + std::to_string(con.lines_read) + " of the answers)"; }
+std::string answer_line_text(const Console& con) {
+  return "(line " + std::to_string(con.lines_read) + " of the answers)";
+}
 
 // Asks until an answer is taken. From a file or a pipe, an answer that is
 // refused or cannot be read ends the run there, and one that is changed as

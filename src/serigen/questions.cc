@@ -48,8 +48,8 @@ T list_value(std::string_view line, ConsoleReading& r, ListValue& first) {
   T value{};
   read_list(source, {value});
   if (first.found && !unread_rest(line, first.end).empty()) {
-    r.change = "only the first value on the line is read; \"" + std::string(unread_rest(line, first.end)) +
-               "\" is dropped";
+    r.change =
+        "only the first value on the line is read; \"" + std::string(unread_rest(line, first.end)) + "\" is dropped";
   }
   return value;
 }
@@ -149,8 +149,8 @@ ConsoleReading read_console_answer(const Question& q, std::string_view line, con
       float factor = 1.0f;
       read_checked<kFactorAnswer>(source, factor);
       if (!after_columns(line, q.columns).empty()) {
-        r.change = "only the first 5 columns are read; \"" + std::string(after_columns(line, q.columns)) +
-                   "\" is dropped";
+        r.change =
+            "only the first 5 columns are read; \"" + std::string(after_columns(line, q.columns)) + "\" is dropped";
       }
       r.value = factor;
       r.taken = number_text(factor);

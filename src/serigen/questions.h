@@ -93,6 +93,8 @@ inline constexpr PromptLine kOneEmpty[] = {{Empty, ""}};
 inline constexpr PromptLine kTwoEmpty[] = {{Empty, ""}, {Empty, ""}};
 }  // namespace prompts
 
+// One row per question, kept as the rows read best.
+// clang-format off
 inline constexpr std::array<Question, 16> kQuestions = {{
     {"designation", AnswerKind::Designation, Stage::Series, &Answers::designation, Reading::ListDirected, 0,
      prompts::kDesignation, prompts::kOneEmpty, "", "", "NAME",
@@ -128,6 +130,7 @@ inline constexpr std::array<Question, 16> kQuestions = {{
     {"basin", AnswerKind::Basin, Stage::Model, &Answers::basin, Reading::Columns, 8, prompts::kBasin, {}, "", "",
      "NAME", "gr10k", "name of the basin's shd and par files, e.g. gr10k (at most 8 bytes, no blanks)"},
 }};
+// clang-format on
 
 inline constexpr std::size_t kQuestionCount = kQuestions.size();
 
@@ -176,6 +179,12 @@ AnswerValue read_given_answer(const Question& q, std::string_view text);
 
 // The rules between answers: the series must end by 9999. Throws Refusal.
 void check_with_answers(const Question& q, const AnswerValue& value, const Answers& so_far);
+
+// Whether a kind's value is a number (written bare in an answer file).
+constexpr bool holds_number(AnswerKind kind) {
+  return kind == AnswerKind::Count || kind == AnswerKind::Months || kind == AnswerKind::ReportStep ||
+         kind == AnswerKind::Factor || kind == AnswerKind::Rate;
+}
 
 // The answers of the example series, from the examples of the table.
 Answers example_answers();

@@ -133,7 +133,8 @@ ReadBack read_back_event_file(const std::string& path) {
     take(e, a, q.key, std::string(trimmed(e.value(key, 1))), e.at(key));
   }
   if (is_yes(a.snow)) a.snow_factor = 1.0f;  // no file carries it, and it changes no file
-  if (is_yes(a.disaggregation)) take(e, a, "rate", std::string(trimmed(e.value(":disaggregate", 5))), e.at(":disaggregate"));
+  if (is_yes(a.disaggregation))
+    take(e, a, "rate", std::string(trimmed(e.value(":disaggregate", 5))), e.at(":disaggregate"));
 
   // The basin: basin\<basin>_shd.r2c.
   const std::string basin_file = e.rest(":basinfilename");
@@ -188,8 +189,8 @@ ReadBack read_back_event_file(const std::string& path) {
     pos = end + kFileRecordEnd.size();
     if (index >= e.lines.size()) e.fail(index, "the file ends here; serigen would write \"" + std::string(line) + "\"");
     if (!same_text(e.lines[index], line)) {
-      e.fail(index, "\"" + std::string(trimmed(e.lines[index])) + "\" is not what serigen writes from these answers (\"" +
-                        std::string(trimmed(line)) + "\")");
+      e.fail(index, "\"" + std::string(trimmed(e.lines[index])) +
+                        "\" is not what serigen writes from these answers (\"" + std::string(trimmed(line)) + "\")");
     }
   }
   for (; index < e.lines.size(); ++index) {

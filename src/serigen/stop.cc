@@ -24,7 +24,8 @@ std::string answer_failure_report(const AnswerFailure& f) {
   std::string where = "\"" + f.question + "\"";
   if (f.line > 0) where += " (line " + std::to_string(f.line) + " of the answers)";
   if (f.kind == kEndOfFile) {
-    return "serigen: " + f.kind + ": the answers end before the answer to " + where + (f.hint.empty() ? "" : "; " + f.hint);
+    return "serigen: " + f.kind + ": the answers end before the answer to " + where +
+           (f.hint.empty() ? "" : "; " + f.hint);
   }
   return "serigen: " + f.kind + " in the answer to " + where + (f.detail.empty() ? "" : ": " + f.detail);
 }

@@ -41,8 +41,8 @@ std::string io_failure_report(const IoFailure& f);
 struct AnswerFailure {
   std::string kind;  // kConversionError or kEndOfFile
   std::string question;
-  std::size_t line;    // the answer's line number; 0 at a terminal, where it means nothing
-  std::string detail;  // what could not be read
+  std::size_t line;       // the answer's line number; 0 at a terminal, where it means nothing
+  std::string detail;     // what could not be read
   std::string hint = {};  // at the end of the answers: how else to give the answer
 };
 std::string answer_failure_report(const AnswerFailure& f);

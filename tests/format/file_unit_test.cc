@@ -92,7 +92,7 @@ TEST(FileUnit, ANewFileAppearsOnlyWithItsRecords) {
   }
   ::umask(mask);
   EXPECT_EQ(slurp("event/new.evt"), "#\r\n");
-  EXPECT_EQ(mode_of("event/new.evt"), 0644u);  // 0666 less the umask
+  EXPECT_EQ(mode_of("event/new.evt"), 0644u);                         // 0666 less the umask
   EXPECT_EQ(names_in("event"), std::vector<std::string>{"new.evt"});  // no temporary, no empty file
 }
 

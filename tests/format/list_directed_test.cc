@@ -74,9 +74,8 @@ TEST(ListDirectedRead, OneValueTakesTheFirstAndSkipsTheRestOfTheLine) {
 
 TEST(ListDirectedRead, TextsQuotedOrNot) {
   const std::vector<std::pair<const char*, const char*>> cases = {
-      {"CaPA RDRS", "CaPA    "}, {"RDRS2023Long", "RDRS2023"}, {"'Ca PA'", "Ca PA   "},
-      {"\"a,b/c\"", "a,b/c   "}, {"'it''s'", "it's    "},      {"na,x", "na      "},
-      {"\n\nna\r", "na      "},  {"'   '", "        "},
+      {"CaPA RDRS", "CaPA    "}, {"RDRS2023Long", "RDRS2023"}, {"'Ca PA'", "Ca PA   "},  {"\"a,b/c\"", "a,b/c   "},
+      {"'it''s'", "it's    "},   {"na,x", "na      "},         {"\n\nna\r", "na      "}, {"'   '", "        "},
   };
   for (const auto& [input, expected] : cases) {
     Fixed<8> t;
@@ -98,7 +97,8 @@ TEST(ListDirectedRead, Reals) {
 
 TEST(ListDirectedRead, FailuresAreReported) {
   // 2^64 + 1 and -(2^64 - 1) would wrap round to 1 in 64-bit arithmetic.
-  for (const char* input : {"abc", "3000000000", "18446744073709551617", "-18446744073709551615", "1.5", "'12'", "1-2"}) {
+  for (const char* input :
+       {"abc", "3000000000", "18446744073709551617", "-18446744073709551615", "1.5", "'12'", "1-2"}) {
     std::int32_t n = 0;
     LineReader src = text(input);
     try {

@@ -45,7 +45,8 @@ TEST(AnswerFile, WrittenInTheShapesOfVersionOne) {
   x.answers.snow_factor = 1.0f;
   x.answers.evaporation = " ";
   EXPECT_EQ(answer_file_text(x.answers),
-            "# serigen " SERIGEN_VERSION_FOR_TESTS " answers; run them with: serigen --config FILE\r\n"
+            "# serigen " SERIGEN_VERSION_FOR_TESTS
+            " answers; run them with: serigen --config FILE\r\n"
             "designation = \"''Ca PA''\"\r\nevents = 3\r\nmonths = 1\r\nstart = \"2010 06 15 00\"\r\n"
             "report-step = 1\r\nsnow = \"y\"\r\nsnow-factor = 1\r\ndisaggregate = \"y\"\r\nrate = 2.5\r\n"
             "evaporation = \"\"\r\nreservoir-inflow = \"y\"\r\nwetland = \"y\"\r\ndiversions = \"y\"\r\n"

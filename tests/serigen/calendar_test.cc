@@ -1,12 +1,12 @@
 #include "serigen/calendar.h"
-#include "serigen/series.h"
-#include "serigen/answer_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <vector>
 
+#include "serigen/answer_rules.h"
+#include "serigen/series.h"
 #include "serigen/stop.h"
 #include "test_support.h"
 
@@ -72,12 +72,12 @@ TEST(EventCalendar, DateTextsAndScratchRecords) {
   EXPECT_EQ(e.year_text.view(), "2010");
   EXPECT_EQ(e.month_text.view(), "07");
   EXPECT_EQ(e.day_text.view(), "01");
-  EXPECT_EQ(e.hour_text.view(), "12");                                  // every event keeps the start hour
+  EXPECT_EQ(e.hour_text.view(), "12");                            // every event keeps the start hour
   EXPECT_EQ(events[1].step_records, "20100701\r\n  150*01\r\n");  // the start day line; 12 overflows I1
   EXPECT_EQ(date_records(e), "2010 07 01 12\r\n");
   EXPECT_EQ(name_records(events[0].event), "20100615\r\n");
   EXPECT_EQ(series("2010 09 15 00", 1, 2)[1].step_records, "20101001\r\n  15 001\r\n");  // two-digit month
-  EXPECT_EQ(date_records(series("2010 06 15", 1, 1)[0].event), "2010 06 15 00\r\n");    // hour 00
+  EXPECT_EQ(date_records(series("2010 06 15", 1, 1)[0].event), "2010 06 15 00\r\n");     // hour 00
 }
 
 // Each event's end is its start plus its hours: the first event of a

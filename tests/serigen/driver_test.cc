@@ -117,10 +117,11 @@ TEST(Driver, AtATerminalAQuestionIsAskedAgain) {
     std::string asked_again;  // the question's main line, shown again after the hint
   };
   const Case cases[] = {
-      {"na\n3\n1\n2010 06 15 00\n1\nY\ny\n", " Not taken: expected y or n (an empty line counts as no); please answer again\n",
+      {"na\n3\n1\n2010 06 15 00\n1\nY\ny\n",
+       " Not taken: expected y or n (an empty line counts as no); please answer again\n",
        "  will you be running the snow melt  routines? y/n\n"},
-      {"na\nthree\n3\n1\n2010 06 15 00\n1\ny\n",
-       " Not taken: \"three\" is not an integer; please answer again\n", " Enter the no of events to create:\n"},
+      {"na\nthree\n3\n1\n2010 06 15 00\n1\ny\n", " Not taken: \"three\" is not an integer; please answer again\n",
+       " Enter the no of events to create:\n"},
       {"na\n3\n6\n1\n2010 06 15 00\n1\ny\n", " Not taken: expected 1 or 12; please answer again\n",
        " No. of months per event file (1 or 12)\n"},
       {"na\n3\n1\n2010 13 15 00\n2010 06 15 00\n1\ny\n",
@@ -133,7 +134,7 @@ TEST(Driver, AtATerminalAQuestionIsAskedAgain) {
     EXPECT_EQ(r.status, 0) << c.answers << r.err;
     EXPECT_NE(r.out.find(c.hint + c.asked_again), std::string::npos) << c.answers;
     EXPECT_EQ(slurp("event/20100615.evt"), slurp(fs::path(SERIGEN_TEST_DATA) /
-                                                  "sessions/cases/overview_legacy_monthly/expected/event/20100615.evt"));
+                                                 "sessions/cases/overview_legacy_monthly/expected/event/20100615.evt"));
   }
 }
 
@@ -160,7 +161,9 @@ TEST(Driver, EveryFailingSystemCallLeavesEveryFileOldOrNew) {
     ASSERT_EQ(run_session(new_answers).status, 0);
     new_files = files_below(dir.path());
   }
-  for (auto [call, code] : {std::pair{os::Call::CreateNew, ENOSPC}, {os::Call::Write, EIO}, {os::Call::Close, EIO},
+  for (auto [call, code] : {std::pair{os::Call::CreateNew, ENOSPC},
+                            {os::Call::Write, EIO},
+                            {os::Call::Close, EIO},
                             {os::Call::Replace, EIO}}) {
     for (int nth = 1;; ++nth) {
       ScratchDir dir;
@@ -212,8 +215,7 @@ TEST(Driver, NothingEscapesTheRun) {
     std::string report;
   };
   const Case cases[] = {
-      {[](const std::string&) -> int { throw std::bad_alloc(); },
-       "**Allocation failed for area12 in eventsa l86**\n"},
+      {[](const std::string&) -> int { throw std::bad_alloc(); }, "**Allocation failed for area12 in eventsa l86**\n"},
       {[](const std::string&) -> int { throw std::logic_error("a fault"); }, "serigen: internal error: a fault\n"},
   };
   for (const Case& c : cases) {

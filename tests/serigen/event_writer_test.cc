@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "serigen/stop.h"
-#include "test_support.h"
 #include "serigen/worked_example.h"
+#include "test_support.h"
 
 namespace serigen {
 namespace {
@@ -60,8 +60,8 @@ TEST(EventFile, ValuesChangeOnlyTheirOwnLines) {
       {"all n",
        [](test::WorkedExample& x) {
          Answers& m = x.answers;
-         for (Fixed<1>* a : {&m.snow, &m.evaporation, &m.disaggregation, &m.reservoir_inflow, &m.wetland,
-                             &m.diversions, &m.lake_evaporation, &m.ice_factors}) {
+         for (Fixed<1>* a : {&m.snow, &m.evaporation, &m.disaggregation, &m.reservoir_inflow, &m.wetland, &m.diversions,
+                             &m.lake_evaporation, &m.ice_factors}) {
            *a = "n";
          }
          m.rate = 0.0f;
@@ -118,7 +118,9 @@ TEST(EventFile, ValuesChangeOnlyTheirOwnLines) {
       {"rate 0.5", [](test::WorkedExample& x) { x.answers.rate = 0.5f; }, {{48, key(":disaggregate") + " 0.50"}}},
       {"rate 99.999", [](test::WorkedExample& x) { x.answers.rate = 99.999f; }, {{48, key(":disaggregate") + "*****"}}},
       {"rate 100", [](test::WorkedExample& x) { x.answers.rate = 100.0f; }, {{48, key(":disaggregate") + "*****"}}},
-      {"step 100000", [](test::WorkedExample& x) { x.answers.report_step = 100000; }, {{52, key(":deltat_report") + "*****"}}},
+      {"step 100000",
+       [](test::WorkedExample& x) { x.answers.report_step = 100000; },
+       {{52, key(":deltat_report") + "*****"}}},
       {"basin of eight characters",
        [](test::WorkedExample& x) {
          x.files.basin = "basin\\riverxyz_shd.r2c   ";
@@ -130,7 +132,9 @@ TEST(EventFile, ValuesChangeOnlyTheirOwnLines) {
        [](test::WorkedExample& x) { x.files.parameters = "basin\\a_name_longer_than_thirty_characters"; },
        {{55, key(":parfilename") + "basin\\a_name_longer_than_thirt"}}},
       {"date texts",
-       [](test::WorkedExample& x) { x.event.year_text = "2011", x.event.month_text = "12", x.event.day_text = "15", x.event.hour_text = "  "; },
+       [](test::WorkedExample& x) {
+         x.event.year_text = "2011", x.event.month_text = "12", x.event.day_text = "15", x.event.hour_text = "  ";
+       },
        {{4, key(":year") + "2011"}, {5, key(":month") + "12"}, {6, key(":day") + "15"}, {7, key(":hour") + "  "}}},
   };
   for (const Variation& v : cases) {

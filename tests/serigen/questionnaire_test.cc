@@ -112,7 +112,8 @@ TEST(Questionnaire, AtATerminalChangedAnswersAreAskedAgain) {
   };
   const std::vector<Case> cases = {
       {"na\n3\n1\n2010 06 15 00\n" + kRest + "GrandRiver10k\ngr10k\n",
-       " Not taken: \"GrandRiver10k\" would be taken as \"GrandRiv\": names hold at most 8 bytes; this one has 13; please answer again\n"},
+       " Not taken: \"GrandRiver10k\" would be taken as \"GrandRiv\": names hold at most 8 bytes; this one has 13; "
+       "please answer again\n"},
       {"na\n3\n1\n2010 06 15 00\n" + kRest + "gr 10k\ngr10k\n",
        " Not taken: \"gr 10k\" would be taken as \"gr\": the basin's files are named by the characters before the "
        "first blank; please answer again\n"},
@@ -131,8 +132,8 @@ TEST(Questionnaire, AtATerminalChangedAnswersAreAskedAgain) {
        " Not taken: \"2,5\" would be taken as \"2.00\": only the first value on the line is read; \"5\" is dropped; "
        "please answer again\n"},
   };
-  const std::string console_files = slurp(fs::path(SERIGEN_TEST_DATA) /
-                                          "sessions/cases/overview_legacy_monthly/expected/event/20100615.evt");
+  const std::string console_files =
+      slurp(fs::path(SERIGEN_TEST_DATA) / "sessions/cases/overview_legacy_monthly/expected/event/20100615.evt");
   for (const Case& c : cases) {
     ScratchDir dir;
     auto r = run_session(c.answers + "\n\n", true);
@@ -149,8 +150,9 @@ TEST(Questionnaire, EndOfInputAtATerminal) {
   ScratchDir dir;
   auto r = run_session("na\n", true);
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "serigen: end-of-file during read: the answers end before the answer to \"Enter the no of events "
-                   "to create:\"\n");
+  EXPECT_EQ(r.err,
+            "serigen: end-of-file during read: the answers end before the answer to \"Enter the no of events "
+            "to create:\"\n");
 }
 
 GivenAnswers given(std::initializer_list<std::pair<std::string_view, std::string>> values) {
@@ -168,8 +170,8 @@ TEST(Questionnaire, GivenAnswersAreNotAskedAtATerminal) {
   options.given = given({{"designation", "na"}, {"events", "3"}, {"rate", "2.5"}, {"basin", "gr10k"}});
   auto r = run_session("1\n2010 06 15 00\n1\ny\n1.0\ny\ny\ny\ny\ny\ny\ny\n\n\n", true, options);
   EXPECT_EQ(r.status, 0) << r.err;
-  for (const Question* q : {find_question("designation"), find_question("events"), find_question("rate"),
-                            find_question("basin")}) {
+  for (const Question* q :
+       {find_question("designation"), find_question("events"), find_question("rate"), find_question("basin")}) {
     EXPECT_EQ(r.out.find(main_line(*q)), std::string::npos) << q->key << " was asked";
   }
   EXPECT_NE(r.out.find(main_line(*find_question("months"))), std::string::npos);

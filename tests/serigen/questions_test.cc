@@ -128,9 +128,15 @@ TEST(ConsoleAnswers, ChangesAreNamed) {
 
 TEST(ConsoleAnswers, RefusedOrUnreadable) {
   Answers so_far;
-  for (const auto& [key, line] : std::vector<std::pair<std::string_view, std::string>>{
-           {"designation", "''"}, {"designation", "/"}, {"designation", ","}, {"designation", "'CaPA"},
-           {"designation", "'a|b'"}, {"snow", "Y"}, {"report-step", "0"}, {"basin", "AUX"}, {"basin", "prn x"}}) {
+  for (const auto& [key, line] : std::vector<std::pair<std::string_view, std::string>>{{"designation", "''"},
+                                                                                       {"designation", "/"},
+                                                                                       {"designation", ","},
+                                                                                       {"designation", "'CaPA"},
+                                                                                       {"designation", "'a|b'"},
+                                                                                       {"snow", "Y"},
+                                                                                       {"report-step", "0"},
+                                                                                       {"basin", "AUX"},
+                                                                                       {"basin", "prn x"}}) {
     EXPECT_THROW(read_console_answer(*find_question(key), line, so_far, true), Refusal) << key << " " << line;
   }
   // Strict at a terminal; from a file the run stops on these later.
@@ -143,20 +149,47 @@ TEST(ConsoleAnswers, RefusedOrUnreadable) {
 // Values given whole: what the files carry exactly is taken, nothing else.
 TEST(GivenAnswers, TakenWholeOrRefused) {
   const std::vector<std::pair<std::string_view, std::string>> taken = {
-      {"designation", "Ca PA"}, {"designation", "na"},   {"designation", "it's"},  {"events", "0"},
-      {"events", "+3"},         {"months", "12"},        {"start", "2010 6 15"},   {"start", "2012 02 29 23"},
-      {"snow", ""},             {"snow", "true"},        {"snow", "no"},           {"snow-factor", "1e1"},
-      {"rate", "2.50"},         {"rate", "-9.99"},       {"basin", "gr#1'"},       {"basin", "COM10"},
+      {"designation", "Ca PA"},
+      {"designation", "na"},
+      {"designation", "it's"},
+      {"events", "0"},
+      {"events", "+3"},
+      {"months", "12"},
+      {"start", "2010 6 15"},
+      {"start", "2012 02 29 23"},
+      {"snow", ""},
+      {"snow", "true"},
+      {"snow", "no"},
+      {"snow-factor", "1e1"},
+      {"rate", "2.50"},
+      {"rate", "-9.99"},
+      {"basin", "gr#1'"},
+      {"basin", "COM10"},
   };
   for (const auto& [key, text] : taken) {
     EXPECT_NO_THROW(read_given_answer(*find_question(key), text)) << key << " " << text;
   }
   const std::vector<std::pair<std::string_view, std::string>> refused = {
-      {"designation", "CaPA2023x"}, {"designation", "CaPA "},  {"designation", "nasa"}, {"designation", ""},
-      {"events", "3.0"},            {"events", "2 5"},         {"events", "3 "},        {"months", "6"},
-      {"start", "2010 06 15 00 x"}, {"start", "2010-06-15"},   {"snow", "Y"},           {"snow", "yellow"},
-      {"snow-factor", "1,0"},       {"snow-factor", "inf"},    {"rate", "2.555"},       {"rate", "100"},
-      {"basin", "gr 10k"},          {"basin", "GrandRiver"},   {"basin", "aux"},        {"report-step", "1.5"},
+      {"designation", "CaPA2023x"},
+      {"designation", "CaPA "},
+      {"designation", "nasa"},
+      {"designation", ""},
+      {"events", "3.0"},
+      {"events", "2 5"},
+      {"events", "3 "},
+      {"months", "6"},
+      {"start", "2010 06 15 00 x"},
+      {"start", "2010-06-15"},
+      {"snow", "Y"},
+      {"snow", "yellow"},
+      {"snow-factor", "1,0"},
+      {"snow-factor", "inf"},
+      {"rate", "2.555"},
+      {"rate", "100"},
+      {"basin", "gr 10k"},
+      {"basin", "GrandRiver"},
+      {"basin", "aux"},
+      {"report-step", "1.5"},
   };
   for (const auto& [key, text] : refused) {
     EXPECT_THROW(read_given_answer(*find_question(key), text), Refusal) << key << " " << text;

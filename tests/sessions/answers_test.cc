@@ -3,7 +3,6 @@
 // 1, before any event file; starts typed without leading zeros give the
 // files of the usual layout.
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 
 #include <fstream>
@@ -61,17 +60,19 @@ TEST(Answers, RefusedFromAPipe) {
        refused(start, 4, "a start from which 1200 events begin by the year 9999", "9950 01 01 00")},
       {{{2, "12"}, {3, "9998 06 01 00"}},
        refused(start, 4, "a start from which 3 events begin by the year 9999", "9998 06 01 00")},
-      {{{4, "0"}}, refused("What reporting time step would you like in files?", 5,
-                           "a whole number of hours from 1 to 99999", "0")},
-      {{{4, "100000"}}, refused("What reporting time step would you like in files?", 5,
-                                "a whole number of hours from 1 to 99999", "100000")},
+      {{{4, "0"}},
+       refused("What reporting time step would you like in files?", 5, "a whole number of hours from 1 to 99999", "0")},
+      {{{4, "100000"}},
+       refused("What reporting time step would you like in files?", 5, "a whole number of hours from 1 to 99999",
+               "100000")},
       {{{5, "Y"}}, refused(snow, 6, yes_no, "Y")},
       {{{5, " y"}}, refused(snow, 6, yes_no, " y")},
       {{{5, "\t"}}, refused(snow, 6, yes_no, "\\x09")},
       {{{5, "1"}}, refused(snow, 6, yes_no, "1")},
       {{{5, "gr10k"}}, refused(snow, 6, yes_no, "gr10k")},
-      {{{8, "100"}}, refused("what is your disaggregation rate mm/hr ?", 9,
-                             "a rate that fits its five columns, from -9.99 to 99.99", "100")},
+      {{{8, "100"}},
+       refused("what is your disaggregation rate mm/hr ?", 9, "a rate that fits its five columns, from -9.99 to 99.99",
+               "100")},
       {{{15, "con"}}, refused(basin, 16, "a basin name that is not a device name of Windows", "con")},
       {{{15, "LPT1 x"}}, refused(basin, 16, "a basin name that is not a device name of Windows", "LPT1 x")},
       {{{15, "a:b"}}, refused(basin, 16, name_rule, "a:b")},
@@ -80,7 +81,8 @@ TEST(Answers, RefusedFromAPipe) {
       {{{0, "''"}}, refused("enter special event class designation", 1, "a designation, or na for legacy names", "")},
       {{{0, "/"}}, refused("enter special event class designation", 1, "a designation, or na for legacy names", "")},
       {{{0, ","}}, refused("enter special event class designation", 1, "a designation, or na for legacy names", "")},
-      {{{0, "'Ca PA"}}, refused("enter special event class designation", 1, "a quoted text that ends on its line", "'Ca PA")},
+      {{{0, "'Ca PA"}},
+       refused("enter special event class designation", 1, "a quoted text that ends on its line", "'Ca PA")},
   };
   for (const Case& c : cases) {
     fs::path work = fresh_directory("refused");
@@ -111,15 +113,19 @@ TEST(Answers, ChangedAnswersFromAFileAreTakenWithAWarning) {
   const std::vector<Case> cases = {
       {{{15, "GrandRiver10k"}},
        "the answer to " + basin_question + " is taken as \"GrandRiv\": names hold at most 8 bytes; this one has 13",
-       "event/20100615.evt", ":basinfilename                basin\\GrandRiv_shd.r2c        "},
+       "event/20100615.evt",
+       ":basinfilename                basin\\GrandRiv_shd.r2c        "},
       {{{15, "gr 10k"}},
-       "the answer to " + basin_question + " is taken as \"gr\": the basin's files are named by the characters "
-       "before the first blank",
-       "event/20100615.evt", ":basinfilename                basin\\gr_shd.r2c              "},
+       "the answer to " + basin_question +
+           " is taken as \"gr\": the basin's files are named by the characters "
+           "before the first blank",
+       "event/20100615.evt",
+       ":basinfilename                basin\\gr_shd.r2c              "},
       {{{0, "narr"}},
        "the answer to \"enter special event class designation\" (line 1 of the answers) is taken as \"narr\": a "
        "designation that begins with na selects the legacy names, as na does",
-       "event/20100615.evt", ":basinfilename                basin\\gr10k_shd.r2c           "},
+       "event/20100615.evt",
+       ":basinfilename                basin\\gr10k_shd.r2c           "},
   };
   for (const Case& c : cases) {
     fs::path work = fresh_directory("changed");
@@ -179,7 +185,8 @@ TEST(Answers, UnclosedQuoteInAHugeAnswerFileIsRefusedAtOnce) {
   struct rusage after {};
   ::getrusage(RUSAGE_CHILDREN, &after);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, refused("enter special event class designation", 1, "a quoted text that ends on its line", "'CaPA"));
+  EXPECT_EQ(run.err,
+            refused("enter special event class designation", 1, "a quoted text that ends on its line", "'CaPA"));
   // The largest child so far, in KiB: far below the 100 MB of answers.
   EXPECT_LT(after.ru_maxrss, 64 * 1024);
   fs::remove_all(work);
@@ -214,9 +221,11 @@ TEST(CommandLine, UsageErrorsNameTheOptionOrTheKey) {
   const std::vector<Case> cases = {
       {{"a.txt", "b.txt"}, "", "serigen: one answer file at a time, not a.txt and b.txt; see serigen --help"},
       {{"answers.txt"}, "", "serigen: answers.txt: no such file"},
-      {{"run.toml", "--config", "other.toml"}, "",
+      {{"run.toml", "--config", "other.toml"},
+       "",
        "serigen: two answer files, run.toml and --config other.toml; give one; see serigen --help"},
-      {{"event/20100615.evt"}, "",
+      {{"event/20100615.evt"},
+       "",
        "serigen: event/20100615.evt is an event file, not answers; to take the answers from it give --from "
        "event/20100615.evt, to add events to its series give --extend N"},
       {{"--events"}, "", "serigen: --events needs a value; see serigen --help"},
@@ -225,57 +234,97 @@ TEST(CommandLine, UsageErrorsNameTheOptionOrTheKey) {
       {{"--months", "6"}, "", "serigen: bad value for --months: expected 1 or 12, not \"6\""},
       {{"--events=three"}, "", "serigen: bad value for --events: expected one whole number of events, not \"three\""},
       {{"--events", "2 5"}, "", "serigen: bad value for --events: expected one whole number of events, not \"2 5\""},
-      {{"--start", "2010 13 01 00"}, "", "serigen: bad value for --start: expected a month from 1 to 12, not \"2010 13 01 00\""},
-      {{"--start", "2010 06 15 00 junk"}, "", "serigen: bad value for --start: expected " + start_form + ", not \"2010 06 15 00 junk\""},
+      {{"--start", "2010 13 01 00"},
+       "",
+       "serigen: bad value for --start: expected a month from 1 to 12, not \"2010 13 01 00\""},
+      {{"--start", "2010 06 15 00 junk"},
+       "",
+       "serigen: bad value for --start: expected " + start_form + ", not \"2010 06 15 00 junk\""},
       {{"--snow", "Y"}, "", "serigen: bad value for --snow: expected " + yes_no + ", not \"Y\""},
       {{"--snow", "yellow"}, "", "serigen: bad value for --snow: expected " + yes_no + ", not \"yellow\""},
-      {{"--snow=n", "--snow-factor=25"}, "",
-       "serigen: --snow-factor is given, but the answer to \"will you be running the snow melt  routines? y/n\" is not y"},
-      {{"--disaggregate", "", "--rate", "2"}, "",
+      {{"--snow=n", "--snow-factor=25"},
+       "",
+       "serigen: --snow-factor is given, but the answer to \"will you be running the snow melt  routines? y/n\" is not "
+       "y"},
+      {{"--disaggregate", "", "--rate", "2"},
+       "",
        "serigen: --rate is given, but the answer to \"will you be disaggregating precipitation? y/n\" is not y"},
-      {{"--rate", "2,5"}, "",
+      {{"--rate", "2,5"},
+       "",
        "serigen: bad value for --rate: expected one number (mm/hr) with a decimal point, not a comma, not \"2,5\""},
-      {{"--rate", "2.555"}, "", "serigen: bad value for --rate: expected a rate with at most two decimals, not \"2.555\""},
-      {{"--basin", "nul"}, "",
+      {{"--rate", "2.555"},
+       "",
+       "serigen: bad value for --rate: expected a rate with at most two decimals, not \"2.555\""},
+      {{"--basin", "nul"},
+       "",
        "serigen: bad value for --basin: expected a basin name that is not a device name of Windows, not \"nul\""},
-      {{"--basin", "AUX"}, "",
+      {{"--basin", "AUX"},
+       "",
        "serigen: bad value for --basin: expected a basin name that is not a device name of Windows, not \"AUX\""},
-      {{"--basin", "PRN"}, "",
+      {{"--basin", "PRN"},
+       "",
        "serigen: bad value for --basin: expected a basin name that is not a device name of Windows, not \"PRN\""},
-      {{"--basin", "GrandRiver10k"}, "", "serigen: bad value for --basin: expected a basin name of at most 8 bytes, not \"GrandRiver10k\""},
-      {{"--basin", " gr10k"}, "", "serigen: bad value for --basin: expected a basin name without blanks, not \" gr10k\""},
-      {{"--basin", "gr 10k"}, "", "serigen: bad value for --basin: expected a basin name without blanks, not \"gr 10k\""},
-      {{"--designation", "CaPA 2023"}, "",
+      {{"--basin", "GrandRiver10k"},
+       "",
+       "serigen: bad value for --basin: expected a basin name of at most 8 bytes, not \"GrandRiver10k\""},
+      {{"--basin", " gr10k"},
+       "",
+       "serigen: bad value for --basin: expected a basin name without blanks, not \" gr10k\""},
+      {{"--basin", "gr 10k"},
+       "",
+       "serigen: bad value for --basin: expected a basin name without blanks, not \"gr 10k\""},
+      {{"--designation", "CaPA 2023"},
+       "",
        "serigen: bad value for --designation: expected a designation of at most 8 bytes, not \"CaPA 2023\""},
-      {{"--designation", "CaPA/2023"}, "",
+      {{"--designation", "CaPA/2023"},
+       "",
        "serigen: bad value for --designation: expected a designation of at most 8 bytes, not \"CaPA/2023\""},
-      {{"--designation", "CaPA/23"}, "",
-       "serigen: bad value for --designation: expected a name without \\ / : * ? \" < > | or control characters, not \"CaPA/23\""},
-      {{"--designation", "CaPAAAA\xc3\xa9"}, "",
+      {{"--designation", "CaPA/23"},
+       "",
+       "serigen: bad value for --designation: expected a name without \\ / : * ? \" < > | or control characters, not "
+       "\"CaPA/23\""},
+      {{"--designation", "CaPAAAA\xc3\xa9"},
+       "",
        "serigen: bad value for --designation: expected a designation of at most 8 bytes, not \"CaPAAAA\xc3\xa9\""},
-      {{"--designation", "narr"}, "",
+      {{"--designation", "narr"},
+       "",
        "serigen: bad value for --designation: expected na, or a designation that does not begin with na, not \"narr\""},
-      {{"--designation", ""}, "", "serigen: bad value for --designation: expected a designation, or na for legacy names, not \"\""},
-      {{"--events", "1200", "--months", "1", "--start", "9950 01 01 00"}, "",
+      {{"--designation", ""},
+       "",
+       "serigen: bad value for --designation: expected a designation, or na for legacy names, not \"\""},
+      {{"--events", "1200", "--months", "1", "--start", "9950 01 01 00"},
+       "",
        "serigen: bad value for --start: expected a start from which 1200 events begin by the year 9999, not \"9950 01 "
        "01 00\""},
-      {{"--config", "run.toml"}, "months = 6\n", "serigen: run.toml:1:1: bad value for months: expected 1 or 12, not \"6\""},
+      {{"--config", "run.toml"},
+       "months = 6\n",
+       "serigen: run.toml:1:1: bad value for months: expected 1 or 12, not \"6\""},
       {{"--config", "run.toml", "--months", "1", "--yes"}, "months = 6\n", ""},  // the option beats the file
-      {{"--config", "run.toml"}, "# ours\nreport_step = 1\n",
+      {{"--config", "run.toml"},
+       "# ours\nreport_step = 1\n",
        "serigen: run.toml:2:1: unknown key \"report_step\" (did you mean \"report-step\"?)"},
-      {{"--config", "run.toml"}, "designation = \"na\"\nevents = 3\ndesignation = \"CaPA\"\n",
+      {{"--config", "run.toml"},
+       "designation = \"na\"\nevents = 3\ndesignation = \"CaPA\"\n",
        "serigen: run.toml:3:15: Error while parsing key-value pair: cannot redefine existing string 'designation'"},
-      {{"--config", "run.toml"}, "designation = na\n",
+      {{"--config", "run.toml"},
+       "designation = na\n",
        "serigen: run.toml:1:17: a text is written in quotes: write designation = \"na\""},
-      {{"--config", "run.toml"}, "designation = \"Ca#PA\" # a comment\nsnow = 2010-06-15\n",
+      {{"--config", "run.toml"},
+       "designation = \"Ca#PA\" # a comment\nsnow = 2010-06-15\n",
        "serigen: run.toml:2:1: bad value for snow: expected \"y\", \"n\", \"\", true or false, not a date"},
-      {{"--config", "run.toml"}, "start = 2010-06-15T06:30:00\n",
+      {{"--config", "run.toml"},
+       "start = 2010-06-15T06:30:00\n",
        "serigen: run.toml:1:1: bad value for start: expected a local date and time on the hour, such as "
        "2010-06-15T06:00:00"},
-      {{"--config", "run.toml"}, std::string("events = 3\0\n", 12), "serigen: run.toml: holds NUL bytes (UTF-16 text?); save it as UTF-8 text"},
-      {{"--config", "run.toml"}, "# " + std::string(1024 * 1024, 'x') + "\n",
+      {{"--config", "run.toml"},
+       std::string("events = 3\0\n", 12),
+       "serigen: run.toml: holds NUL bytes (UTF-16 text?); save it as UTF-8 text"},
+      {{"--config", "run.toml"},
+       "# " + std::string(1024 * 1024, 'x') + "\n",
        "serigen: run.toml: larger than 1 MB; an answer file is a few lines"},
-      {{"--config", "missing.toml"}, "", "serigen: missing.toml: cannot read the answer file: No such file or directory"},
+      {{"--config", "missing.toml"},
+       "",
+       "serigen: missing.toml: cannot read the answer file: No such file or directory"},
       {{"--config", "."}, "", "serigen: .: an answer file must be a regular file"},
       {{"-C", "nowhere"}, "", "serigen: -C: cannot work in nowhere: No such file or directory"},
   };
@@ -285,8 +334,8 @@ TEST(CommandLine, UsageErrorsNameTheOptionOrTheKey) {
     RunOptions options;
     options.args = c.args;
     // Answers for the questions the options leave, when the run goes on.
-    BinaryRun run = run_binary(work, c.report.empty() ? "na\n3\n2010 06 15 00\n1\nn\nn\nn\nn\nn\nn\nn\nn\ngr10k\n" : "",
-                               options);
+    BinaryRun run =
+        run_binary(work, c.report.empty() ? "na\n3\n2010 06 15 00\n1\nn\nn\nn\nn\nn\nn\nn\nn\ngr10k\n" : "", options);
     if (c.report.empty()) {
       EXPECT_EQ(run.status, 0) << run.err;
       fs::remove_all(work);
@@ -324,11 +373,39 @@ TEST(CommandLine, EveryWayInWritesTheFilesOfTheConsoleRun) {
   fs::path typed = fresh_directory("typed");
   ASSERT_EQ(run_binary(typed, answers_with({}), {}).status, 0);
   const auto console = file_tree(typed);
-  const std::vector<std::string> every_option = {
-      "--designation", "na",  "--events", "3", "--months", "1", "--start", "2010 06 15 00", "--report-step", "1",
-      "--snow", "y", "--snow-factor", "1.0", "--disaggregate", "y", "--rate", "2.5", "--evaporation", "y",
-      "--reservoir-inflow", "y", "--wetland", "y", "--diversions", "y", "--lake-evaporation", "y", "--ice", "y",
-      "--basin", "gr10k", "--yes"};
+  const std::vector<std::string> every_option = {"--designation",
+                                                 "na",
+                                                 "--events",
+                                                 "3",
+                                                 "--months",
+                                                 "1",
+                                                 "--start",
+                                                 "2010 06 15 00",
+                                                 "--report-step",
+                                                 "1",
+                                                 "--snow",
+                                                 "y",
+                                                 "--snow-factor",
+                                                 "1.0",
+                                                 "--disaggregate",
+                                                 "y",
+                                                 "--rate",
+                                                 "2.5",
+                                                 "--evaporation",
+                                                 "y",
+                                                 "--reservoir-inflow",
+                                                 "y",
+                                                 "--wetland",
+                                                 "y",
+                                                 "--diversions",
+                                                 "y",
+                                                 "--lake-evaporation",
+                                                 "y",
+                                                 "--ice",
+                                                 "y",
+                                                 "--basin",
+                                                 "gr10k",
+                                                 "--yes"};
   struct Way {
     std::vector<std::string> args;
     std::string toml;
@@ -349,9 +426,11 @@ TEST(CommandLine, EveryWayInWritesTheFilesOfTheConsoleRun) {
        "evaporation = true\r\nreservoir-inflow = true\r\nwetland = \"y\"\r\ndiversions = true\r\n"
        "lake-evaporation = true\r\nice = true\r\nbasin = \"gr10k\"\r\n",
        ""},
-      {{"--config", "run.toml", "--yes"}, "start = 2010-06-15T00:00:00\nsnow = \"y\"\n",
+      {{"--config", "run.toml", "--yes"},
+       "start = 2010-06-15T00:00:00\nsnow = \"y\"\n",
        "na\n3\n1\n1\n1.0\ny\n2.5\ny\ny\ny\ny\ny\ny\ngr10k\n"},
-      {{"--designation=na", "--start=2010 06 15 00", "--snow=y", "--snow-factor=1.0", "--basin=gr10k"}, "",
+      {{"--designation=na", "--start=2010 06 15 00", "--snow=y", "--snow-factor=1.0", "--basin=gr10k"},
+       "",
        "3\n1\n1\ny\n2.5\ny\ny\ny\ny\ny\ny\n\n\n"},
   };
   for (const Way& way : ways) {

@@ -16,10 +16,31 @@ std::vector<std::string> with(std::vector<std::string> args, const std::vector<s
   return args;
 }
 
-const std::vector<std::string> kModel = {"--report-step", "1",   "--snow",      "y", "--snow-factor", "1.0",
-                                         "--disaggregate", "y",  "--rate",      "2.5", "--evaporation", "n",
-                                         "--reservoir-inflow", "y", "--wetland", "n", "--diversions", "y",
-                                         "--lake-evaporation", "",  "--ice", "y", "--basin", "gr10k", "--yes"};
+const std::vector<std::string> kModel = {"--report-step",
+                                         "1",
+                                         "--snow",
+                                         "y",
+                                         "--snow-factor",
+                                         "1.0",
+                                         "--disaggregate",
+                                         "y",
+                                         "--rate",
+                                         "2.5",
+                                         "--evaporation",
+                                         "n",
+                                         "--reservoir-inflow",
+                                         "y",
+                                         "--wetland",
+                                         "n",
+                                         "--diversions",
+                                         "y",
+                                         "--lake-evaporation",
+                                         "",
+                                         "--ice",
+                                         "y",
+                                         "--basin",
+                                         "gr10k",
+                                         "--yes"};
 
 struct Series {
   std::string label;
@@ -162,8 +183,7 @@ TEST(Extend, UsageErrors) {
        "serigen: --extend takes every answer from the series, so an answer file cannot be given with it; start a "
        "new series to change the answers"},
       {{"--extend", "0"}, "serigen: --extend takes a number of events from 1; see serigen --help"},
-      {{"--from", "event\\20100615.evt"},
-       "serigen: event\\20100615.evt: no such file"},
+      {{"--from", "event\\20100615.evt"}, "serigen: event\\20100615.evt: no such file"},
   };
   for (const auto& [args, report] : cases) {
     fs::path work = fresh_directory("extend-usage");
@@ -179,10 +199,10 @@ TEST(Extend, UsageErrors) {
 // file whose hours follow the old leap rule is taken with a warning.
 TEST(Extend, FromReadsBackOnlyWhatSerigenWrites) {
   fs::path work = fresh_directory("from");
-  ASSERT_EQ(run_in(work, with({"--designation", "na", "--months", "1", "--start", "1900 02 01 00", "--events", "1"},
-                              kModel))
-                .status,
-            0);
+  ASSERT_EQ(
+      run_in(work, with({"--designation", "na", "--months", "1", "--start", "1900 02 01 00", "--events", "1"}, kModel))
+          .status,
+      0);
   const fs::path file = work / "event/19000201.evt";
   const std::string written = read_file(file);
   struct Case {

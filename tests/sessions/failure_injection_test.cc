@@ -245,10 +245,15 @@ TEST(FailureInjection, AFifoIsRefusedAtOnce) {
     std::string report;
   };
   const std::vector<Case> cases = {
-      {"event/20100701.evt", {}, 1, "serigen: cannot open event\\20100701.evt: a FIFO or socket, not a file\n"
-                                    "program aborted in write_event\n"},
+      {"event/20100701.evt",
+       {},
+       1,
+       "serigen: cannot open event\\20100701.evt: a FIFO or socket, not a file\n"
+       "program aborted in write_event\n"},
       {"evt_info.txt", {}, 2, "serigen: open error (unit 98, file evt_info.txt): a FIFO or socket, not a file\n"},
-      {"event/events_to_follow.txt", {}, 2,
+      {"event/events_to_follow.txt",
+       {},
+       2,
        "serigen: open error (unit 90, file event\\events_to_follow.txt): a FIFO or socket, not a file\n"},
       {"run.toml", {"--config", "run.toml"}, 2, "serigen: run.toml: an answer file must be a regular file\n"},
       {"answers.txt", {"answers.txt"}, 2, "serigen: answers.txt: answers must be a regular file\n"},

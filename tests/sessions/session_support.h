@@ -19,13 +19,13 @@ struct RunOptions {
   std::vector<std::string> args;
   bool event_dir = true;  // create an empty `event` directory first
   bool stdout_to_dev_full = false;
-  bool stderr_to_stdout = false;  // 2>&1: both streams in one file, as on a terminal
-  bool stdout_closed = false;     // >&-
-  bool run_info_locked = false;   // another process holds the lock on evt_info.txt
-  bool event_dir_locked = false;  // another process holds the lock on the event directory
-  bool file_size_limit = false;   // ulimit -f 2 (1 KiB), SIGXFSZ as it comes
-  bool stdin_closed = false;      // <&-
-  std::filesystem::path given;  // a tree copied into the directory first
+  bool stderr_to_stdout = false;       // 2>&1: both streams in one file, as on a terminal
+  bool stdout_closed = false;          // >&-
+  bool run_info_locked = false;        // another process holds the lock on evt_info.txt
+  bool event_dir_locked = false;       // another process holds the lock on the event directory
+  bool file_size_limit = false;        // ulimit -f 2 (1 KiB), SIGXFSZ as it comes
+  bool stdin_closed = false;           // <&-
+  std::filesystem::path given;         // a tree copied into the directory first
   std::filesystem::path answers_from;  // standard input from this file, in place of the answers
 };
 
