@@ -1,6 +1,8 @@
 #include "format/file_unit.h"
 
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
 
 #include "format/io_error.h"
 #include "format/list_directed.h"
@@ -145,6 +147,23 @@ void FileUnit::close() {
     fd_ = -1;
     if (code != 0) write_failed(code);
   }
+}
+
+int regular_file_at(const std::string& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(status)) return ec && ec.value() != ENOENT ? ec.value() : ENOENT;
+  return std::filesystem::is_regular_file(status) ? 0 : os::kNotAFile;
+}
+
+int read_whole_file(const std::string& path, std::size_t limit, std::string& text) {
+  if (int code = regular_file_at(path); code != 0) return code;
+  std::ifstream in(path, std::ios::binary);
+  text.assign(limit, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(limit));
+  if (in.bad() || !in.is_open()) return EIO;
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  return 0;
 }
 
 void rewrite_in_place(int unit, std::string_view name, std::string_view records) {

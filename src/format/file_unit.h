@@ -102,6 +102,15 @@ class FileUnit {
   std::string pending_;  // records not yet handed to the system
 };
 
+// What stands at a native path that is to be read whole: 0 for a regular
+// file (links followed), the system's code when nothing can be found there
+// (ENOENT), os::kNotAFile for anything else: a directory, a device, a FIFO.
+int regular_file_at(const std::string& path);
+// The first `limit` bytes of the regular file at a native path, or all of
+// it when it is shorter; returns as regular_file_at does, or EIO when the
+// file cannot be read.
+int read_whole_file(const std::string& path, std::size_t limit, std::string& text);
+
 // Replaces the file `name` by `records` with one open, one write and a cut
 // to the new length, never through a link. Failures end the run with an
 // input/output error ("open error" or "write error").

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <vector>
 
@@ -13,6 +11,7 @@
 
 #include "format/file_unit.h"
 #include "format/io_error.h"
+#include "format/os.h"
 #include "serigen/answer_rules.h"
 
 #ifndef SERIGEN_VERSION
@@ -259,18 +258,11 @@ bool is_utf8(std::string_view s) {
 }  // namespace
 
 GivenAnswers read_answer_file(const std::string& path, GivenAnswers given) {
-  const std::string native = native_path(path);
-  std::error_code ec;
-  const auto status = std::filesystem::status(native, ec);
-  if (ec || !std::filesystem::exists(status)) {
-    file_error(path, "cannot read the answer file: " + (ec ? ec.message() : std::string("no such file")));
-  }
-  if (!std::filesystem::is_regular_file(status)) file_error(path, "an answer file must be a regular file");
-  std::ifstream in(native, std::ios::binary);
-  std::string text(kMaxAnswerFileBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) file_error(path, "cannot read the answer file");
-  text.resize(static_cast<std::size_t>(in.gcount()));
+  std::string text;
+  // One byte past the bound shows a file that is too large.
+  const int code = read_whole_file(native_path(path), kMaxAnswerFileBytes + 1, text);
+  if (code == os::kNotAFile) file_error(path, "an answer file must be a regular file");
+  if (code != 0) file_error(path, "cannot read the answer file: " + os::error_text(code));
   return read_answer_text(text, path, std::move(given));
 }
 

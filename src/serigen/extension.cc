@@ -1,7 +1,6 @@
 #include "serigen/extension.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "format/file_unit.h"
 #include "serigen/answer_rules.h"
@@ -27,15 +26,19 @@ std::vector<std::string> chain_lines() {
     cannot_extend("there is no chain list " + list +
                   " here; run serigen --extend in the working directory of the series");
   }
-  if (!std::filesystem::is_regular_file(status)) cannot_extend(list + " is not a regular file");
-  std::ifstream in(native, std::ios::binary);
+  std::string text;
+  if (!std::filesystem::is_regular_file(status) || read_whole_file(native, kMaxChainListBytes + 1, text) != 0) {
+    cannot_extend(list + " is not a regular file");
+  }
+  if (text.size() > kMaxChainListBytes) cannot_extend(list + " is too large for a chain list");
   std::vector<std::string> lines;
-  std::size_t bytes = 0;
-  for (std::string line; std::getline(in, line);) {
-    bytes += line.size() + 1;
-    if (bytes > kMaxChainListBytes) cannot_extend(list + " is too large for a chain list");
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (len_trim(line) > 0) lines.emplace_back(std::string_view(line).substr(0, len_trim(line)));
+  for (std::size_t pos = 0; pos < text.size();) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line = std::string_view(text).substr(pos, end - pos);
+    pos = end + 1;
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (len_trim(line) > 0) lines.emplace_back(line.substr(0, len_trim(line)));
   }
   if (lines.empty()) cannot_extend("the chain list " + list + " is empty; there is no series to extend");
   return lines;

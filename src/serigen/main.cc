@@ -2,7 +2,6 @@
 // model from the answers to a short questionnaire, given on the console, as
 // options or in an answer file.
 #include <cerrno>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -53,13 +52,12 @@ int main(int argc, char** argv) {
   std::ifstream answer_lines;
   if (!command_line.answer_lines.empty()) {
     const std::string& name = command_line.answer_lines;
-    std::error_code ec;
-    const auto status = std::filesystem::status(serigen::native_path(name), ec);
+    const int code = serigen::regular_file_at(serigen::native_path(name));
     std::string problem;
-    if (!std::filesystem::exists(status)) {
-      problem = "no such file";
-    } else if (!std::filesystem::is_regular_file(status)) {
+    if (code == serigen::os::kNotAFile) {
       problem = "answers must be a regular file";
+    } else if (code != 0) {
+      problem = "no such file";
     } else {
       answer_lines.open(serigen::native_path(name), std::ios::binary);
       if (!answer_lines) problem = "it cannot be read";

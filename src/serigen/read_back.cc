@@ -1,10 +1,10 @@
 #include "serigen/read_back.h"
 
-#include <filesystem>
-#include <fstream>
+#include <cerrno>
 #include <map>
 
 #include "format/file_unit.h"
+#include "format/os.h"
 #include "format/pattern.h"
 #include "serigen/answer_rules.h"
 #include "serigen/event_writer.h"
@@ -52,15 +52,11 @@ struct EventLines {
 
 EventLines read_lines(const std::string& path) {
   EventLines e{path, {}, {}};
-  const std::string native = native_path(path);
-  std::error_code ec;
-  const auto status = std::filesystem::status(native, ec);
-  if (!std::filesystem::exists(status)) throw ReadBackError{path, 0, "no such file"};
-  if (!std::filesystem::is_regular_file(status)) throw ReadBackError{path, 0, "not a regular file"};
-  std::ifstream in(native, std::ios::binary);
-  std::string text(kMaxEventFileBytes + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
+  std::string text;
+  const int code = read_whole_file(native_path(path), kMaxEventFileBytes + 1, text);
+  if (code == os::kNotAFile) throw ReadBackError{path, 0, "not a regular file"};
+  if (code == ENOENT) throw ReadBackError{path, 0, "no such file"};
+  if (code != 0) throw ReadBackError{path, 0, os::error_text(code)};
   if (text.size() > kMaxEventFileBytes) throw ReadBackError{path, 0, "too large for an event file"};
   for (std::size_t pos = 0; pos < text.size();) {
     std::size_t end = text.find('\n', pos);
