@@ -96,6 +96,12 @@ std::int32_t event_length(std::int32_t months_per_event, const Event& event) {
   return 24 * (365 + (is_leap_year(february_year) ? 1 : 0));
 }
 
+std::int32_t old_rule_event_length(std::int32_t months_per_event, const Event& event) {
+  const bool leap = event.year % 4 == 0;
+  if (months_per_event == 12) return 24 * (365 + (leap ? 1 : 0));
+  return 24 * (kMonthDays[static_cast<std::size_t>(event.month - 1)] + (event.month == 2 && leap ? 1 : 0));
+}
+
 std::int32_t days_in_month(std::int64_t year, std::int32_t month) {
   return kMonthDays[static_cast<std::size_t>(month - 1)] + (month == 2 && is_leap_year(year) ? 1 : 0);
 }

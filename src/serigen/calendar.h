@@ -49,6 +49,11 @@ void check_series(Console& con, std::int32_t months_per_event, const Date& start
 // 1 to 12).
 std::int32_t event_length(std::int32_t months_per_event, const Event& event);
 
+// The length by the leap rule of the tool serigen replaces, which event
+// files it wrote may carry: every fourth year is a leap year, and a
+// twelve-month event's 29 February goes by its first month's year.
+std::int32_t old_rule_event_length(std::int32_t months_per_event, const Event& event);
+
 // Days in a month (1 to 12) of a year, 29 February in Gregorian leap years.
 // The start check and the event lengths use this one rule.
 std::int32_t days_in_month(std::int64_t year, std::int32_t month);

@@ -82,15 +82,6 @@ std::int32_t integer_field(const EventLines& e, const std::string& key) {
   return v;
 }
 
-// Hours by the leap rule of the tool serigen replaces: every fourth year,
-// and a twelve-month event's 29 February by its first month's year.
-std::int32_t legacy_hours(std::int32_t months, const Event& event) {
-  constexpr std::int32_t kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = event.year % 4 == 0;
-  if (months == 12) return 24 * (365 + (leap ? 1 : 0));
-  return 24 * (kDays[event.month - 1] + (event.month == 2 && leap ? 1 : 0));
-}
-
 // A value read back, taken by its question's rules as a value given whole.
 void take(const EventLines& e, Answers& answers, std::string_view key, const std::string& text, std::size_t line) {
   const Question& q = *find_question(key);
@@ -159,13 +150,12 @@ ReadBack read_back_event_file(const std::string& path) {
   }
 
   // Months per event, from the event's hours and date.
-  Event gregorian = ev;
-  if (ev.hours == event_length(1, gregorian)) {
+  if (ev.hours == event_length(1, ev)) {
     a.months_per_event = 1;
-  } else if (ev.hours == event_length(12, gregorian)) {
+  } else if (ev.hours == event_length(12, ev)) {
     a.months_per_event = 12;
-  } else if (ev.hours == legacy_hours(1, ev) || ev.hours == legacy_hours(12, ev)) {
-    a.months_per_event = ev.hours == legacy_hours(1, ev) ? 1 : 12;
+  } else if (ev.hours == old_rule_event_length(1, ev) || ev.hours == old_rule_event_length(12, ev)) {
+    a.months_per_event = ev.hours == old_rule_event_length(1, ev) ? 1 : 12;
     r.warnings.push_back(path + " reckons its " + std::to_string(ev.hours) +
                          " hours by the old leap rule (every fourth year); serigen reckons leap years as the "
                          "calendar does");
