@@ -8,14 +8,17 @@
 
 namespace serigen {
 
+// A UTF-8 byte-order mark, which Windows tools put at the start of a text.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // The longest answer line taken; a longer one is a conversion error, and
 // what lies beyond this length is passed over without being kept.
 inline constexpr std::size_t kMaxLineLength = 4096;
 
 struct LineReader {
-  std::istream* stream = nullptr;  // console input, read line by line
+  std::istream* stream = nullptr;     // console input, read line by line
   std::size_t* lines_read = nullptr;  // console input: counts the lines taken
-  std::string_view text;           // otherwise: the text, split at line feeds
+  std::string_view text;              // otherwise: the text, split at line feeds
   std::size_t pos = 0;
   bool single_record = false;  // a text target is one line, even when empty
   int unit = 0;

@@ -16,15 +16,16 @@ namespace {
 
 int result(int rc) { return rc < 0 ? (errno != 0 ? errno : EIO) : 0; }
 
-// Opens without waiting: a FIFO with no reader fails at once (ENXIO), and
-// a FIFO or socket that opens is refused. Other files lose O_NONBLOCK again.
-int open_fd(const std::string& path, int flags, int& fd) {
+// Opens without waiting: a FIFO with no reader fails at once (ENXIO).
+// Unless `check_type` is false, a FIFO or socket that opens is refused and
+// other files that are not regular lose O_NONBLOCK again.
+int open_fd(const std::string& path, int flags, int& fd, bool check_type = true) {
   errno = 0;
   do {
     fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return errno == ENXIO ? kNotAFile : result(fd);
-  if ((flags & O_EXCL) != 0) return 0;  // a new regular file
+  if (!check_type || (flags & O_EXCL) != 0) return 0;  // unchecked, or a new regular file
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return 0;  // O_NONBLOCK does nothing to it
   if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) {
@@ -66,11 +67,7 @@ int open_or_create(const std::string& path, int& fd, bool follow_links) {
 }
 
 int open_to_rewrite(const std::string& path, int& fd) {
-  errno = 0;
-  do {
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-  } while (fd < 0 && errno == EINTR);
-  return fd < 0 && errno == ENXIO ? kNotAFile : result(fd);
+  return open_fd(path, O_WRONLY | O_CREAT | O_NOFOLLOW, fd, false);
 }
 
 int open_append(const std::string& path, int& fd) { return open_fd(path, O_WRONLY | O_APPEND | O_NOFOLLOW, fd); }

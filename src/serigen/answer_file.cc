@@ -11,6 +11,7 @@
 
 #include "format/file_unit.h"
 #include "format/io_error.h"
+#include "format/line_reader.h"
 #include "format/os.h"
 #include "serigen/answer_rules.h"
 
@@ -21,8 +22,6 @@
 namespace serigen {
 
 namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 [[noreturn]] void file_error(const std::string& name, const std::string& what) {
   throw UsageError{"serigen: " + name + ": " + what};
@@ -271,7 +270,7 @@ GivenAnswers read_answer_text(std::string_view text, const std::string& name, Gi
   if (text.find('\0') != std::string_view::npos) {
     file_error(name, "holds NUL bytes (UTF-16 text?); save it as UTF-8 text");
   }
-  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
   toml::table table;
   try {
     table = toml::parse(text, name);

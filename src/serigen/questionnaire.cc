@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "format/io_error.h"
+#include "format/line_reader.h"
 #include "format/list_directed.h"
 #include "serigen/answer_rules.h"
 #include "serigen/stop.h"
@@ -10,8 +11,6 @@
 namespace serigen {
 
 namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // Shown before the series questions.
 constexpr PromptLine kSeriesWarning[] = {
@@ -60,7 +59,7 @@ bool next_answer_line(Console& con, std::string& line) {
     stop_with_message("serigen: read error (console input): " + f.detail, kExitIoError);
   }
   if (first) {
-    if (line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
+    if (line.starts_with(kUtf8ByteOrderMark)) line.erase(0, kUtf8ByteOrderMark.size());
     if (line.starts_with("\xFF\xFE") || line.starts_with("\xFE\xFF") || line.find('\0') != std::string::npos) {
       stop_with_message("serigen: the answers are UTF-16 text; save them as UTF-8 or ANSI text", kExitIoError);
     }
