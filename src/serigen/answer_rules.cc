@@ -137,7 +137,7 @@ void check_start(const Date& d, bool month_required, std::string_view as_given) 
 void check_series_length(const Date& start, std::int32_t events, std::int32_t months_per_event) {
   const std::int64_t year = start.year;
   const std::int64_t month = start.month;
-  if (events < 1 || (months_per_event != 1 && months_per_event != 12) || month < 1 || month > 12) return;
+  if (events < 1 || !can_be_reckoned(months_per_event, start)) return;
   const std::int64_t last_year =
       months_per_event == 12 ? year + events - 1 : (year * 12 + month - 1 + std::int64_t{events} - 1) / 12;
   if (last_year > 9999) {

@@ -82,6 +82,10 @@ Event step_event(const Event& previous, std::int32_t months_per_event, const Ser
   return e;
 }
 
+bool can_be_reckoned(std::int32_t months_per_event, const Date& start) {
+  return (months_per_event == 1 || months_per_event == 12) && start.month >= 1 && start.month <= 12;
+}
+
 void check_series(Console& con, std::int32_t months_per_event, const Date& start) {
   if (months_per_event != 1 && months_per_event != 12) abort_series(con, "No of months per event not eq to 1 or 12");
   if (start.month < 1 || start.month > 12) abort_series(con, "Start month not in 1 to 12");

@@ -40,9 +40,12 @@ SeriesStart split_start(const Date& start);
 Event step_event(const Event& previous, std::int32_t months_per_event, const SeriesStart& start,
                  std::string& step_records);
 
-// Stops the run, with its lines on the console, when the months per event
-// are neither 1 nor 12 or the start month is outside 1 to 12: the series
-// cannot be reckoned then.
+// Whether a series can be reckoned: months per event 1 or 12, a start
+// month from 1 to 12.
+bool can_be_reckoned(std::int32_t months_per_event, const Date& start);
+
+// Stops the run, with its lines on the console, when the series cannot be
+// reckoned.
 void check_series(Console& con, std::int32_t months_per_event, const Date& start);
 
 // The length of the event in hours (months per event 1 or 12, a month from

@@ -125,11 +125,8 @@ std::vector<SeriesEvent> reckon_series(Console& con, const Answers& answers) {
 // --no-clobber: the run does not start over event files that exist (of
 // the events after the `listed` ones that --extend keeps).
 void refuse_to_clobber(const Answers& series, std::int64_t listed) {
-  const std::int32_t months = series.months_per_event;
-  const std::int32_t month = series.start.month;
-  if (series.event_count < 1 || (months != 1 && months != 12) || month < 1 || month > 12) {
-    return;  // the run stops on them first
-  }
+  // A series that cannot be reckoned stops the run first.
+  if (series.event_count < 1 || !can_be_reckoned(series.months_per_event, series.start)) return;
   std::vector<std::string> existing;
   for (const SeriesEvent& p : series_events(series)) {
     if (p.number <= listed) continue;
