@@ -61,6 +61,12 @@ LineReader LineReader::of_text(std::string_view text, int unit, std::string file
   return r;
 }
 
+LineReader LineReader::of_line(std::string_view line, int unit, std::string file) {
+  LineReader r = of_text(line, unit, std::move(file));
+  r.single_record = true;
+  return r;
+}
+
 bool LineReader::next_line(std::string& line) {
   if (stream != nullptr) {
     if (!read_bounded_line(*stream, line, unit, file)) return false;

@@ -20,12 +20,15 @@ struct LineReader {
   std::size_t* lines_read = nullptr;  // console input: counts the lines taken
   std::string_view text;              // otherwise: the text, split at line feeds
   std::size_t pos = 0;
-  bool single_record = false;  // a text target is one line, even when empty
+  bool single_record = false;  // one line of text: a record even when empty
   int unit = 0;
   std::string file;  // name used in error reports
 
   static LineReader console(std::istream& in, std::size_t* lines_read = nullptr);
   static LineReader of_text(std::string_view text, int unit, std::string file);
+  // One line already read (an answer line, a text target): one record, so
+  // an empty line is an empty record, not the end of the input.
+  static LineReader of_line(std::string_view line, int unit, std::string file);
 
   // Next line without its line end (LF, or CR LF); false at end of input.
   bool next_line(std::string& line);

@@ -292,9 +292,10 @@ GivenAnswers read_answer_text(std::string_view text, const std::string& name, Gi
           "serigen: " + where + "unknown key \"" + std::string(key.str()) + "\"" +
           (near.empty() ? "; the keys are the long options of serigen --help" : " (did you mean \"" + near + "\"?)")};
     }
+    // Every value is checked, even one that an option beats.
+    AnswerValue taken = value_of(*q, value, where);
     auto& slot = given[index_of(*q)];
-    if (slot) continue;  // an option beats the file
-    slot = GivenAnswer{value_of(*q, value, where), std::string(q->key), where};
+    if (!slot) slot = GivenAnswer{std::move(taken), std::string(q->key), where};
   }
   return given;
 }

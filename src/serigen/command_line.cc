@@ -83,8 +83,15 @@ void read_answers_from_event_file(const std::string& file, RunOptions& options) 
   } catch (const ReadBackError& e) {
     throw UsageError{read_back_report(e)};
   }
+  // What the options and the answer file give beats the file, and decides
+  // which answers that follow another are asked: --snow n drops the file's
+  // snow factor rather than carry it.
+  Answers merged = back.answers;
   for (const Question& q : kQuestions) {
-    if (q.key == "events" || q.key == "start" || options.given[index_of(q)] || !is_asked(q, back.answers)) continue;
+    if (options.given[index_of(q)]) set_answer(merged, q, options.given[index_of(q)]->value);
+  }
+  for (const Question& q : kQuestions) {
+    if (q.key == "events" || q.key == "start" || options.given[index_of(q)] || !is_asked(q, merged)) continue;
     options.given[index_of(q)] = GivenAnswer{answer_of(back.answers, q), std::string(q.key), file + ": "};
   }
   for (std::string& w : back.warnings) options.warnings.push_back(std::move(w));
@@ -248,8 +255,8 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
       throw bad_value("", name, r.accepted, r.answer);
     }
   }
-  if (!from_file.empty()) read_answers_from_event_file(from_file, options);
   if (!config_file.empty()) options.given = read_answer_file(config_file, std::move(options.given));
+  if (!from_file.empty()) read_answers_from_event_file(from_file, options);
   check_given_answers(options.given);
   return result;
 }

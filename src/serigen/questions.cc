@@ -39,7 +39,7 @@ std::string_view unread_rest(std::string_view line, std::size_t end) {
 // notes text after it that is dropped.
 template <class T>
 T list_value(std::string_view line, ConsoleReading& r, ListValue& first) {
-  LineReader source = LineReader::of_text(line, kUnitConsoleIn, "console input");
+  LineReader source = LineReader::of_line(line, kUnitConsoleIn, "console input");
   try {
     first = first_list_value(source, line);
   } catch (const IoFailure& f) {
@@ -145,7 +145,7 @@ ConsoleReading read_console_answer(const Question& q, std::string_view line, con
       r.taken = std::string(1, std::get<YesNo>(r.value)[0]);
       break;
     case AnswerKind::Factor: {
-      LineReader source = LineReader::of_text(line, kUnitConsoleIn, "console input");
+      LineReader source = LineReader::of_line(line, kUnitConsoleIn, "console input");
       float factor = 1.0f;
       read_checked<kFactorAnswer>(source, factor);
       if (!after_columns(line, q.columns).empty()) {

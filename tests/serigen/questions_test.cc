@@ -108,6 +108,11 @@ TEST(ConsoleAnswers, ChangesAreNamed) {
       {"rate", "0.1", "0.10", false},
       {"snow-factor", "25", "25", false},
       {"snow-factor", "1.23456", "1.234", true},
+      {"snow-factor", "", "0", false},  // an empty line is an answer: 0, as the classic dialogue read it
+      {"snow", "", " ", false},
+      {"start", "2010 06 15 0", "2010 06 15 00", false},
+      {"designation", "RDRS2023", "RDRS2023", false},
+      {"basin", "saugeen1", "saugeen1", false},
       {"start", "2010 6 15", "2010 06 15 00", false},
       {"start", "2010 06 15 00 junk", "2010 06 15 00", true},
       {"snow", "yes", "y", false},

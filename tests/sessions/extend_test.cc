@@ -195,6 +195,49 @@ TEST(Extend, UsageErrors) {
   }
 }
 
+// With --from, every option beats the file, and an option that turns a
+// question off drops the answer that follows it: the files are those of a
+// run given the same answers directly.
+TEST(Extend, OptionsBeatTheFileReadBack) {
+  struct Case {
+    std::vector<std::string> options;
+    std::vector<std::string> dropped;  // options of the direct run that are not asked now
+  };
+  const std::vector<Case> cases = {
+      {{"--snow", "n"}, {"--snow-factor"}},
+      {{"--disaggregate", "n"}, {"--rate"}},
+      {{"--designation", "CaPA", "--report-step", "24", "--rate", "0.5", "--ice", "n", "--basin", "saug"}, {}},
+  };
+  fs::path source = fresh_directory("from-source");
+  ASSERT_EQ(run_in(source, with(kSeries[0].args, {"--events", "1"})).status, 0);
+  for (const Case& c : cases) {
+    const std::string label = c.options[0];
+    std::vector<std::string> direct = with(kSeries[0].args, {"--events", "2"});
+    const std::vector<std::string> replaced = with({"--start", "2012 01 01 00"}, c.options);
+    for (std::size_t i = 0; i + 1 < replaced.size(); i += 2) {
+      auto at = std::find(direct.begin(), direct.end(), replaced[i]);
+      ASSERT_NE(at, direct.end()) << label;
+      *(at + 1) = replaced[i + 1];
+    }
+    for (const std::string& option : c.dropped) {
+      auto at = std::find(direct.begin(), direct.end(), option);
+      direct.erase(at, at + 2);
+    }
+    fs::path expected = fresh_directory("from-direct");
+    ASSERT_EQ(run_in(expected, direct).status, 0) << label;
+    fs::path work = fresh_directory("from-options");
+    fs::copy(source, work, fs::copy_options::recursive);
+    const BinaryRun run = run_in(
+        work, with({"--from", "event\\20100615.evt", "--start", "2012 01 01 00", "--events", "2", "--yes"}, c.options));
+    EXPECT_EQ(run.status, 0) << label << run.err;
+    auto actual = file_tree(work);
+    for (const auto& [path, content] : file_tree(expected)) EXPECT_EQ(actual[path], content) << label << ": " << path;
+    fs::remove_all(expected);
+    fs::remove_all(work);
+  }
+  fs::remove_all(source);
+}
+
 // --from takes only a file serigen itself writes from answers it takes; a
 // file whose hours follow the old leap rule is taken with a warning.
 TEST(Extend, FromReadsBackOnlyWhatSerigenWrites) {
