@@ -50,5 +50,21 @@ whole_run "1200 monthly, fresh" 1200 1 fresh
 whole_run "1200 monthly, re-run" 1200 1 rerun
 whole_run "200 yearly, fresh" 200 12 fresh
 whole_run "200 yearly, re-run" 200 12 rerun
+# Peak memory does not grow with the series: one event is worked out at a
+# time. One run in a fresh directory, then a re-run over its series.
+peak_memory() {  # events
+  local dir="$work/memory-$1"
+  rm -rf "$dir" && mkdir -p "$dir/event"
+  answers "$1" 1 > "$work/memory.answers"
+  local fresh rerun
+  read -r _ fresh < <("$bin/bench/bench_time" "$dir" "$work/memory.answers" /dev/null "$bin/serigen")
+  read -r _ rerun < <("$bin/bench/bench_time" "$dir" "$work/memory.answers" /dev/null "$bin/serigen")
+  awk -v n="$1" -v a="$fresh" -v b="$rerun" \
+    'BEGIN {printf "%6d monthly events      peak memory: fresh %.1f MB, re-run %.1f MB\n", n, a/1024, b/1024}'
+  rm -rf "$dir"
+}
+echo "== peak memory"
+peak_memory 9000
+peak_memory 90000
 echo "== formatting"
 "$bin/bench/bench_format" --benchmark_min_time=0.2

@@ -116,10 +116,9 @@ void save_answers(const std::string& path, const Answers& answers) {
 
 // The series of the answers; a series that cannot be reckoned stops the
 // run here, with its lines, before the first event.
-std::vector<SeriesEvent> reckon_series(Console& con, const Answers& answers) {
-  if (answers.event_count < 1) return {};
-  check_series(con, answers.months_per_event, answers.start);
-  return series_events(answers);
+Series reckon_series(Console& con, const Answers& answers) {
+  if (answers.event_count >= 1) check_series(con, answers.months_per_event, answers.start);
+  return Series(answers);
 }
 
 // --no-clobber: the run does not start over event files that exist (of
@@ -128,7 +127,7 @@ void refuse_to_clobber(const Answers& series, std::int64_t listed) {
   // A series that cannot be reckoned stops the run first.
   if (series.event_count < 1 || !can_be_reckoned(series.months_per_event, series.start)) return;
   std::vector<std::string> existing;
-  for (const SeriesEvent& p : series_events(series)) {
+  for (const SeriesEvent& p : Series(series)) {
     if (p.number <= listed) continue;
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::symlink_status(native_path(p.file.trimmed()), ec))) {
@@ -147,11 +146,12 @@ void refuse_to_clobber(const Answers& series, std::int64_t listed) {
 // the answer file of --save-config.
 void plan(Console& con, const RunOptions& options, const GivenAnswers& given, std::int64_t listed) {
   Answers answers = ask_questions(con, Stage::Series, given, {});
-  std::vector<SeriesEvent> events = reckon_series(con, answers);
-  if (!events.empty()) answers = ask_questions(con, Stage::Model, given, answers);
-  if (!options.save_config.empty() && !events.empty()) save_answers(options.save_config, answers);
-  events.erase(events.begin(), events.begin() + std::min<std::int64_t>(listed, std::ssize(events)));
-  show_plan(con, events);
+  const Series series = reckon_series(con, answers);
+  if (answers.event_count >= 1) {
+    answers = ask_questions(con, Stage::Model, given, answers);
+    if (!options.save_config.empty()) save_answers(options.save_config, answers);
+  }
+  show_plan(con, series, listed);
   warn_no_events(con, answers.event_count);
 }
 

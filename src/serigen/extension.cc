@@ -86,7 +86,7 @@ Extension series_to_extend(std::int32_t more) {
   }
   // Every line must name the file that the series gives it.
   Extension x;
-  for (const SeriesEvent& e : series_events(answers)) {
+  for (const SeriesEvent& e : Series(answers)) {
     const std::string& line = lines[static_cast<std::size_t>(e.number - 1)];
     if (named_file(line) != e.file.trimmed()) {
       cannot_extend(std::string(kChainListPath) + " is not one series: line " + std::to_string(e.number) + " names " +

@@ -11,7 +11,7 @@ namespace serigen {
 
 namespace {
 
-constexpr Pattern kPlanRow{"(1X,A8,2X,A13,2X,I5,2X,A13,2X,A28,1X,A)"};
+constexpr Pattern kPlanRow{"(1X,A8,2X,A13,2X,I5,2X,A,2X,A28,1X,A)"};
 
 // What stands at an event file's path now, and what a run will do with it.
 const char* what_is_there(const FileName& file) {
@@ -27,31 +27,43 @@ const char* what_is_there(const FileName& file) {
 
 }  // namespace
 
-std::vector<SeriesEvent> series_events(const Answers& answers) {
-  std::vector<SeriesEvent> events;
-  if (answers.event_count < 1) return events;
-  events.reserve(static_cast<std::size_t>(answers.event_count));
-  const SeriesStart start = split_start(answers.start);
-  SeriesEvent e;
-  e.event = start.first;
-  for (std::int64_t number = 1; number <= answers.event_count; ++number) {
-    e.number = number;
-    if (number > 1) e.event = step_event(e.event, answers.months_per_event, start, e.step_records);
-    e.event.hours = event_length(answers.months_per_event, e.event);
-    e.start = Date{e.event.year, e.event.month, number == 1 ? start.day : 1, start.hour};
-    e.end = add_hours(e.start, e.event.hours);
-    e.file = event_file_name(answers.designation, e.event.name);
-    events.push_back(e);
-  }
-  return events;
+Series::Series(const Answers& answers) : answers_(answers) {}
+
+Series::Iterator::Iterator(const Series& series) : series_(&series) {
+  event_.number = 1;
+  if (series.answers_.event_count < 1) return;
+  start_ = split_start(series.answers_.start);
+  event_.event = start_.first;
+  work_out();
 }
 
-void show_plan(Console& con, const std::vector<SeriesEvent>& events) {
+Series::Iterator& Series::Iterator::operator++() {
+  ++event_.number;
+  if (*this == std::default_sentinel) return *this;
+  event_.event = step_event(event_.event, series_->answers_.months_per_event, start_, event_.step_records);
+  work_out();
+  return *this;
+}
+
+void Series::Iterator::work_out() {
+  const Answers& a = series_->answers_;
+  SeriesEvent& e = event_;
+  e.event.hours = event_length(a.months_per_event, e.event);
+  e.start = Date{e.event.year, e.event.month, e.number == 1 ? start_.day : 1, start_.hour};
+  e.end = add_hours(e.start, e.event.hours);
+  e.file = event_file_name(a.designation, e.event.name);
+}
+
+void show_plan(Console& con, const Series& series, std::int64_t listed) {
   say(con, {});
   say(con, {"event     start          hours  end            event file                   now"});
-  for (const SeriesEvent& p : events) {
-    say_formatted<kPlanRow>(con, p.event.name, Fixed<13>(start_text(p.start)), p.event.hours,
-                            Fixed<13>(start_text(p.end)), Fixed<28>(p.file.view()), what_is_there(p.file));
+  for (const SeriesEvent& p : series) {
+    if (p.number <= listed) continue;
+    // An end in the year 10000 is shown whole: that row alone is wider.
+    std::string end = start_text(p.end);
+    if (end.size() < 13) end.resize(13, ' ');
+    say_formatted<kPlanRow>(con, p.event.name, Fixed<13>(start_text(p.start)), p.event.hours, end,
+                            Fixed<28>(p.file.view()), what_is_there(p.file));
   }
   say(con, {});
 }

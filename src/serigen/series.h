@@ -1,10 +1,12 @@
-// The series as data: every event the answers make, worked out before
-// anything is written. The run writes it, --plan shows it, --no-clobber
-// and --extend look at it.
+// The series as data: every event the answers make, worked out one at a
+// time as the series is walked, so that a series of any length costs the
+// memory of one event. The run writes it, --plan shows it, --no-clobber and
+// --extend look at it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <iterator>
 
 #include "format/console.h"
 #include "serigen/answers.h"
@@ -22,12 +24,42 @@ struct SeriesEvent {
   FileName file;             // the event file
 };
 
-// Every event of the series. The months per event must be 1 or 12 and the
-// start month 1 to 12 (check_series).
-std::vector<SeriesEvent> series_events(const Answers& answers);
+// The events of the answers, in order. With one event or more, the months
+// per event must be 1 or 12 and the start month 1 to 12 (check_series).
+class Series {
+ public:
+  explicit Series(const Answers& answers);
 
-// The series as a table: name, start, hours, end, event file and what is
-// there now.
-void show_plan(Console& con, const std::vector<SeriesEvent>& events);
+  class Iterator {
+   public:
+    using value_type = SeriesEvent;
+    using difference_type = std::ptrdiff_t;
+
+    const SeriesEvent& operator*() const { return event_; }
+    const SeriesEvent* operator->() const { return &event_; }
+    Iterator& operator++();
+    void operator++(int) { ++*this; }
+    bool operator==(std::default_sentinel_t) const { return event_.number > series_->answers_.event_count; }
+
+   private:
+    friend class Series;
+    explicit Iterator(const Series& series);
+    void work_out();
+
+    const Series* series_;
+    SeriesStart start_;
+    SeriesEvent event_;
+  };
+
+  Iterator begin() const { return Iterator(*this); }
+  std::default_sentinel_t end() const { return {}; }
+
+ private:
+  Answers answers_;
+};
+
+// The series as a table, from the event after the `listed` ones: name,
+// start, hours, end, event file and what is there now.
+void show_plan(Console& con, const Series& series, std::int64_t listed);
 
 }  // namespace serigen

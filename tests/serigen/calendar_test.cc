@@ -30,7 +30,9 @@ std::vector<SeriesEvent> series(const char* start_answer, std::int32_t months, i
   answers.event_count = n;
   answers.months_per_event = months;
   answers.start = take_start(start_answer).date;
-  return series_events(answers);
+  std::vector<SeriesEvent> events;
+  for (const SeriesEvent& e : Series(answers)) events.push_back(e);
+  return events;
 }
 
 TEST(EventCalendar, NamesAndLengthsOfASeries) {

@@ -99,6 +99,52 @@ TEST(Answers, RefusedFromAPipe) {
   }
 }
 
+// The last event must begin by the year 9999, whichever way its start,
+// events and months come: a series at the edge runs, one more event is
+// refused before anything is written (from a pipe exit 1, given exit 2).
+TEST(Answers, LastEventBeginsByTheYear9999) {
+  struct Edge {
+    std::string start;
+    std::string months;
+    int most;  // events that still begin by 9999
+  };
+  const std::vector<Edge> edges = {{"9998 03 01 06", "12", 2}, {"9999 11 15 00", "1", 2}};
+  const std::string model = "1\nn\nn\nn\nn\nn\nn\nn\nn\ngr10k\n\n\n";
+  for (const Edge& e : edges) {
+    for (int events : {e.most, e.most + 1}) {
+      const std::string n = std::to_string(events);
+      const bool runs = events == e.most;
+      struct Way {
+        std::string label;
+        std::vector<std::string> args;
+        std::string toml;
+        std::string answers;
+        int refused_status;
+      };
+      const std::vector<Way> ways = {
+          {"console", {}, "", "na\n" + n + "\n" + e.months + "\n" + e.start + "\n" + model, 1},
+          {"options", {"--designation", "na", "--events", n, "--months", e.months, "--start", e.start}, "", model, 2},
+          {"start by option", {"--start", e.start}, "", "na\n" + n + "\n" + e.months + "\n" + model, 2},
+          {"answer file", {"--config", "run.toml", "--start", e.start},
+           "events = " + n + "\nmonths = " + e.months + "\n", "na\n" + model, 2},
+      };
+      for (const Way& way : ways) {
+        const std::string label = e.start + " x" + n + " " + way.label;
+        fs::path work = fresh_directory("edge");
+        if (!way.toml.empty()) std::ofstream(work / "run.toml") << way.toml;
+        RunOptions options;
+        options.args = way.args;
+        const BinaryRun run = run_binary(work, way.answers, options);
+        EXPECT_EQ(run.status, runs ? 0 : way.refused_status) << label << run.err;
+        int written = 0;
+        for (const auto& [path, content] : file_tree(work)) written += path.ends_with(".evt");
+        EXPECT_EQ(written, runs ? events : 0) << label;
+        fs::remove_all(work);
+      }
+    }
+  }
+}
+
 // From a file or a pipe, answers that the program always cut or shortened
 // are taken as before, so that answer files keep giving the same files,
 // with one warning line each.
