@@ -2,26 +2,35 @@
 
 #include <cstdio>
 
+#include "format/utf8.h"
+
 namespace serigen {
 
 void fail_io(const char* kind, int unit, std::string file, std::string detail) {
   throw IoFailure{kind, unit, std::move(file), std::move(detail)};
 }
 
-std::string excerpt(std::string_view text) {
-  constexpr std::size_t kLongest = 40;
+std::string excerpt(std::string_view text, std::size_t longest) {
   std::string shown;
-  for (std::size_t i = 0; i < text.size() && i < kLongest; ++i) {
-    auto c = static_cast<unsigned char>(text[i]);
-    if (c < 32 || c == 127) {
-      char code[8];
-      std::snprintf(code, sizeof code, "\\x%02x", c);
+  std::size_t at = 0;
+  for (std::size_t count = 0; at < text.size() && count < longest; ++count) {
+    const Utf8Char c = utf8_char_at(text, at);
+    char code[16];
+    if (c.size == 0 || c.code < 0x20 || c.code == 0x7F) {
+      std::snprintf(code, sizeof code, "\\x%02x", static_cast<unsigned char>(text[at]));
+      shown += code;
+      at += 1;
+      continue;
+    }
+    if (is_invisible(c.code)) {
+      std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(c.code));
       shown += code;
     } else {
-      shown += static_cast<char>(c);
+      shown.append(text.substr(at, c.size));
     }
+    at += c.size;
   }
-  if (text.size() > kLongest) shown += "...";
+  if (at < text.size()) shown += "...";
   return shown;
 }
 

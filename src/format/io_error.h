@@ -31,9 +31,11 @@ struct IoFailure {
 
 [[noreturn]] void fail_io(const char* kind, int unit, std::string file, std::string detail = {});
 
-// At most the first 40 characters of a text, control characters shown as
-// \xNN, for quoting an answer in a report.
-std::string excerpt(std::string_view text);
+// A text as a report may quote it: at most its first `longest` characters,
+// then "..."; control characters and bytes that are not UTF-8 shown as
+// \xNN, and the other characters a terminal would not show as themselves
+// (C1 controls, Unicode spaces, format characters) as \uNNNN.
+std::string excerpt(std::string_view text, std::size_t longest = 40);
 
 // A value that cannot be read as the item's kind, quoted in the detail.
 [[noreturn]] void fail_conversion(int unit, std::string file, std::string_view value, ItemKind kind);

@@ -13,6 +13,7 @@
 #include "format/io_error.h"
 #include "format/line_reader.h"
 #include "format/os.h"
+#include "format/utf8.h"
 #include "serigen/answer_rules.h"
 
 #ifndef SERIGEN_VERSION
@@ -239,19 +240,6 @@ std::string designation_shape(std::string_view d) {
   }
   listed += '\'';
   return d.find_first_of(" ,") != std::string_view::npos ? "'" + listed + "'" : listed;
-}
-
-bool is_utf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    const std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return false;
-    for (std::size_t k = 1; k < n; ++k) {
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    }
-    i += n;
-  }
-  return true;
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "serigen/answer_rules.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <vector>
 
 #include "format/pattern.h"
+#include "format/utf8.h"
 #include "serigen/calendar.h"
 
 namespace serigen {
@@ -68,6 +70,35 @@ void check_file_name_characters(const Name& name) {
       throw Refusal{"a name without \\ / : * ? \" < > | or control characters", std::string(name.trimmed())};
     }
   }
+  // A name must be what it looks like: no character that shows as a blank,
+  // as nothing, or turns the text round. Bytes that are not UTF-8 (a code
+  // page's letters, at the console) are not judged here.
+  const std::string_view text = name.view();
+  for (std::size_t at = 0; at < text.size();) {
+    const Utf8Char c = utf8_char_at(text, at);
+    if (c.size > 0 && is_invisible(c.code)) {
+      char code[8];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c.code));
+      throw Refusal{std::string("a name of visible characters, without Unicode spaces or invisible format characters "
+                                "(this one holds ") +
+                        code + ")",
+                    std::string(name.trimmed())};
+    }
+    at += c.size > 0 ? c.size : 1;
+  }
+}
+
+// Windows opens a file whose name, before its first dot, is a device name
+// (CON, PRN, AUX, NUL, COM0 to COM9, LPT0 to LPT9, and COM or LPT with a
+// superscript digit) as that device, in any letter case.
+bool is_windows_device_name(std::string_view name) {
+  std::string part(name.substr(0, name.find('.')));
+  for (char& c : part) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  if (part == "CON" || part == "PRN" || part == "AUX" || part == "NUL") return true;
+  if (!part.starts_with("COM") && !part.starts_with("LPT")) return false;
+  const std::string_view digit = std::string_view(part).substr(3);
+  return (digit.size() == 1 && is_digit(digit[0])) || digit == "\xC2\xB9" || digit == "\xC2\xB2" ||
+         digit == "\xC2\xB3";
 }
 
 }  // namespace
@@ -81,13 +112,9 @@ void check_designation(const Name& designation) {
 
 void check_basin(const Name& basin) {
   check_file_name_characters(basin);
-  // The basin's files are named by the characters before its first blank.
-  std::string part(basin.view().substr(0, basin.view().find(' ')));
   if (basin.trimmed().empty()) throw Refusal{"a basin name", ""};
-  for (char& c : part) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-  const bool numbered =
-      part.size() == 4 && (part.starts_with("COM") || part.starts_with("LPT")) && part[3] >= '1' && part[3] <= '9';
-  if (part == "CON" || part == "PRN" || part == "AUX" || part == "NUL" || numbered) {
+  // The basin's files are named by the characters before its first blank.
+  if (is_windows_device_name(basin.view().substr(0, basin.view().find(' ')))) {
     throw Refusal{"a basin name that is not a device name of Windows", std::string(basin.trimmed())};
   }
 }
@@ -166,8 +193,9 @@ void check_rate(float rate) {
 bool rounded_by_its_field(double rate) {
   const double hundredths = rate * 100.0;
   // A float read from "0.1" is not 0.1 exactly; a rate rounded by the field
-  // is off by far more than that.
-  return std::fabs(hundredths - std::round(hundredths)) > 1e-3;
+  // is off by far more than that. A rate too small for the field shows as
+  // 0.00, which it is not.
+  return std::fabs(hundredths - std::round(hundredths)) > 1e-3 || (rate != 0 && std::round(hundredths) == 0);
 }
 
 std::int32_t exact_whole_number(std::string_view text, std::string_view what) {
@@ -208,8 +236,11 @@ Date exact_start(std::string_view text) {
 }
 
 Name exact_name(std::string_view text, std::string_view what) {
+  if (!is_utf8(text)) throw Refusal{std::string(what) + " in UTF-8 text", std::string(text)};
   if (std::string why = name_cut(text); !why.empty())
     throw Refusal{std::string(what) + " of at most 8 bytes", std::string(text)};
+  if (!text.empty() && text.front() == ' ')
+    throw Refusal{std::string(what) + " without leading blanks", std::string(text)};
   if (!text.empty() && text.back() == ' ')
     throw Refusal{std::string(what) + " without trailing blanks", std::string(text)};
   return Name(text);

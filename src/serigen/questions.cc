@@ -1,6 +1,8 @@
 #include "serigen/questions.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 #include "format/io_error.h"
 #include "format/list_directed.h"
@@ -204,8 +206,13 @@ AnswerValue read_given_answer(const Question& q, std::string_view text) {
     }
     case AnswerKind::YesNo:
       return exact_yes_no(text);
-    case AnswerKind::Factor:
-      return static_cast<float>(exact_number(text, "the factor"));
+    case AnswerKind::Factor: {
+      const double factor = exact_number(text, "the factor");
+      if (std::fabs(factor) > std::numeric_limits<float>::max()) {
+        throw Refusal{"a factor from -3.4e38 to 3.4e38", std::string(text)};
+      }
+      return static_cast<float>(factor);
+    }
     case AnswerKind::Rate: {
       const double rate = exact_number(text, "mm/hr");
       if (rounded_by_its_field(rate)) throw Refusal{"a rate with at most two decimals", std::string(text)};
@@ -213,8 +220,8 @@ AnswerValue read_given_answer(const Question& q, std::string_view text) {
       return static_cast<float>(rate);
     }
     case AnswerKind::Basin: {
-      const Name basin = exact_name(text, "a basin name");
       if (text.find(' ') != std::string_view::npos) throw Refusal{"a basin name without blanks", std::string(text)};
+      const Name basin = exact_name(text, "a basin name");
       check_basin(basin);
       return basin;
     }

@@ -120,6 +120,9 @@ TEST(ConsoleAnswers, ChangesAreNamed) {
       {"basin", "GrandRiver10k", "GrandRiv", true},
       {"basin", "gr 10k", "gr", true},
       {"basin", " gr10k", " ", true},
+      // At the console a code page's letters read as they always did.
+      {"designation", "Rivi\xe8re", "Rivi\xe8re", false},
+      {"basin", "Rivi\xe8re", "Rivi\xe8re", false},
   };
   Answers so_far;
   so_far.event_count = 3;
@@ -141,7 +144,11 @@ TEST(ConsoleAnswers, RefusedOrUnreadable) {
                                                                                        {"snow", "Y"},
                                                                                        {"report-step", "0"},
                                                                                        {"basin", "AUX"},
-                                                                                       {"basin", "prn x"}}) {
+                                                                                       {"basin", "prn x"},
+                                                                                       {"basin", "COM0"},
+                                                                                       {"basin", "aux.x"},
+                                                                                       {"designation", "\xc2\xa0na"},
+                                                                                       {"basin", "\xe2\x80\xae" "01rg"}}) {
     EXPECT_THROW(read_console_answer(*find_question(key), line, so_far, true), Refusal) << key << " " << line;
   }
   // Strict at a terminal; from a file the run stops on these later.
@@ -170,6 +177,11 @@ TEST(GivenAnswers, TakenWholeOrRefused) {
       {"rate", "-9.99"},
       {"basin", "gr#1'"},
       {"basin", "COM10"},
+      {"basin", "x.aux"},
+      {"designation", "Rivi\xc3\xa8re"},  // 8 bytes of UTF-8
+      {"rate", "0"},
+      {"rate", "0.01"},
+      {"snow-factor", "3e38"},
   };
   for (const auto& [key, text] : taken) {
     EXPECT_NO_THROW(read_given_answer(*find_question(key), text)) << key << " " << text;
@@ -195,6 +207,26 @@ TEST(GivenAnswers, TakenWholeOrRefused) {
       {"basin", "GrandRiver"},
       {"basin", "aux"},
       {"report-step", "1.5"},
+      // Device names of Windows, judged before the first dot.
+      {"basin", "COM0"},
+      {"basin", "lpt9"},
+      {"basin", "aux.x"},
+      {"basin", "COM1.x"},
+      {"basin", "com\xc2\xb9"},
+      {"basin", "LPT\xc2\xb3"},
+      // Names that look like others.
+      {"designation", " na"},
+      {"designation", " CaPA"},
+      {"designation", "\xc2\xa0na"},          // no-break space
+      {"designation", "\xe2\x80\xae" "APaC"},  // right-to-left override: shown as CaPA
+      {"designation", "Ca\xe2\x80\x8bPA"},     // zero-width space
+      {"designation", "x\xc2\x9b"},             // C1 control
+      {"basin", "gr\xe3\x80\x80"},             // ideographic space
+      {"designation", "Rivi\xe8re"},           // a code page's letter: not UTF-8
+      // Values that the files would show as other values.
+      {"rate", "1e-300"},
+      {"rate", "0.001"},
+      {"snow-factor", "1e39"},
   };
   for (const auto& [key, text] : refused) {
     EXPECT_THROW(read_given_answer(*find_question(key), text), Refusal) << key << " " << text;
