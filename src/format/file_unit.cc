@@ -10,8 +10,10 @@
 
 namespace serigen {
 
-std::string open_error_text(int code) {
-  return code == ELOOP ? "a symbolic link, which is not followed" : os::error_text(code);
+std::string open_error_text(int code, Links links) {
+  if (code != ELOOP) return os::error_text(code);
+  // A path whose links are followed fails so only on a loop of links.
+  return links == Links::Refuse ? "a symbolic link, which is not followed" : "a loop of symbolic links";
 }
 
 std::string native_path(std::string_view path) {

@@ -26,9 +26,6 @@ inline constexpr std::string_view kFileRecordEnd = "\r\n";
 // everything it writes, directories are separated by '\'.
 std::string native_path(std::string_view path);
 
-// Why a file cannot be opened, for a report: a refused link by that name.
-std::string open_error_text(int code);
-
 // The ending of temporary files, which a later run may remove.
 inline constexpr std::string_view kTemporaryEnding = ".serigen-tmp";
 
@@ -43,6 +40,10 @@ struct UnsafeReplace {
 // Whether a link at the path is followed (the file it points to is
 // replaced) or refused (an open error, ELOOP).
 enum class Links { Follow, Refuse };
+
+// Why a file cannot be opened, for a report: a refused link by that name,
+// a loop of links where they are followed, else the system's reason.
+std::string open_error_text(int code, Links links = Links::Refuse);
 
 // Missing files: created empty at the open (a list that should exist even
 // when nothing is written to it), or made only by the first records.

@@ -37,9 +37,9 @@ bool is_utf8(std::string_view text) {
 }
 
 bool is_invisible(char32_t c) {
-  return c < 0x20 || (c >= 0x7F && c <= 0x9F) ||             // C0, DEL, C1
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) ||                 // C0, DEL, C1
          c == 0xA0 || c == 0xAD || c == 0x61C || c == 0x1680 ||  // no-break space, soft hyphen, ALM, ogham space
-         c == 0x180E || (c >= 0x2000 && c <= 0x200F) ||         // spaces, zero-width characters, LRM, RLM
+         c == 0x180E || (c >= 0x2000 && c <= 0x200F) ||          // spaces, zero-width characters, LRM, RLM
          (c >= 0x2028 && c <= 0x202F) ||                         // separators, embeddings, overrides, narrow nbsp
          (c >= 0x205F && c <= 0x206F) ||                         // math space, word joiner, isolates
          c == 0x3000 || c == 0xFEFF || (c >= 0xFFF9 && c <= 0xFFFB);

@@ -242,6 +242,96 @@ std::string designation_shape(std::string_view d) {
   return d.find_first_of(" ,") != std::string_view::npos ? "'" + listed + "'" : listed;
 }
 
+// Where an answer file holds what no answer file can: a table, a list, an
+// inline table or a dotted key (the TOML reader recurses once per level, so
+// a few kilobytes of them would exhaust the stack), or a byte outside ASCII
+// outside quotes and comments (which the reader does not handle soundly).
+// Answers are flat key = value lines of texts, numbers, booleans and dates.
+struct ShapeFault {
+  std::size_t line = 0;  // 0: none
+  std::size_t column = 0;
+  std::string why;
+};
+
+ShapeFault answer_file_shape_fault(std::string_view text) {
+  enum class In { Key, Value, Comment, Basic, Literal, MultiBasic, MultiLiteral };
+  In in = In::Key;
+  In outside = In::Key;  // where a string or comment returns to
+  std::size_t line = 1;
+  std::size_t line_start = 0;
+  auto fault = [&](std::size_t at, const char* why) { return ShapeFault{line, at - line_start + 1, why}; };
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    const std::string_view rest = text.substr(at);
+    if (c == '\n') {
+      ++line;
+      line_start = at + 1;
+      if (in == In::Comment || in == In::Key || in == In::Value || in == In::Basic || in == In::Literal) {
+        in = In::Key;  // a one-line string left open is the reader's to report
+      }
+      continue;
+    }
+    switch (in) {
+      case In::Comment:
+        continue;
+      case In::Basic:
+        if (c == '\\') {
+          ++at;
+        } else if (c == '"') {
+          in = outside;
+        }
+        continue;
+      case In::Literal:
+        if (c == '\'') in = outside;
+        continue;
+      case In::MultiBasic:
+        if (c == '\\') {
+          ++at;
+        } else if (rest.starts_with("\"\"\"")) {
+          in = outside;
+          at += 2;
+        }
+        continue;
+      case In::MultiLiteral:
+        if (rest.starts_with("\'\'\'")) {
+          in = outside;
+          at += 2;
+        }
+        continue;
+      case In::Key:
+      case In::Value:
+        break;
+    }
+    if (static_cast<unsigned char>(c) >= 0x80)
+      return fault(at, "a character outside ASCII stands outside quotes; names are written in quotes");
+    if (c == '#') {
+      outside = in;
+      in = In::Comment;
+    } else if (rest.starts_with("\"\"\"")) {
+      outside = in;
+      in = In::MultiBasic;
+      at += 2;
+    } else if (rest.starts_with("\'\'\'")) {
+      outside = in;
+      in = In::MultiLiteral;
+      at += 2;
+    } else if (c == '"') {
+      outside = in;
+      in = In::Basic;
+    } else if (c == '\'') {
+      outside = in;
+      in = In::Literal;
+    } else if (c == '[' || c == '{') {
+      return fault(at, "an answer file holds one key = value per line: no [tables], lists or { } tables");
+    } else if (c == '.' && in == In::Key) {
+      return fault(at, "an answer file holds one key = value per line: no dotted keys");
+    } else if (c == '=' && in == In::Key) {
+      in = In::Value;
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 GivenAnswers read_answer_file(const std::string& path, GivenAnswers given) {
@@ -259,15 +349,18 @@ GivenAnswers read_answer_text(std::string_view text, const std::string& name, Gi
     file_error(name, "holds NUL bytes (UTF-16 text?); save it as UTF-8 text");
   }
   if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
+  if (const ShapeFault f = answer_file_shape_fault(text); f.line > 0) {
+    const std::string hint = bare_word_hint(line_of(text, f.line));
+    file_error(name + ":" + std::to_string(f.line) + ":" + std::to_string(f.column), hint.empty() ? f.why : hint);
+  }
   toml::table table;
   try {
     table = toml::parse(text, name);
   } catch (const toml::parse_error& e) {
-    std::string what(e.description());
-    if (std::string hint = bare_word_hint(line_of(text, e.source().begin.line)); !hint.empty()) what = hint;
-    for (char& c : what) {
-      if (c == '\n') c = ' ';
-    }
+    // The reader's description may quote the file's text.
+    std::string what = excerpt(e.description(), 160);
+    if (std::string hint = bare_word_hint(line_of(text, e.source().begin.line)); !hint.empty())
+      what = excerpt(hint, 160);
     file_error(name + ":" + std::to_string(e.source().begin.line) + ":" + std::to_string(e.source().begin.column),
                what);
   }
@@ -277,7 +370,7 @@ GivenAnswers read_answer_text(std::string_view text, const std::string& name, Gi
     if (q == nullptr) {
       const std::string near = nearest_key(key.str());
       throw UsageError{
-          "serigen: " + where + "unknown key \"" + std::string(key.str()) + "\"" +
+          "serigen: " + where + "unknown key \"" + excerpt(key.str()) + "\"" +
           (near.empty() ? "; the keys are the long options of serigen --help" : " (did you mean \"" + near + "\"?)")};
     }
     // Every value is checked, even one that an option beats.

@@ -1,8 +1,8 @@
 #include "serigen/answer_rules.h"
 
 #include <charconv>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "format/pattern.h"
@@ -97,8 +97,7 @@ bool is_windows_device_name(std::string_view name) {
   if (part == "CON" || part == "PRN" || part == "AUX" || part == "NUL") return true;
   if (!part.starts_with("COM") && !part.starts_with("LPT")) return false;
   const std::string_view digit = std::string_view(part).substr(3);
-  return (digit.size() == 1 && is_digit(digit[0])) || digit == "\xC2\xB9" || digit == "\xC2\xB2" ||
-         digit == "\xC2\xB3";
+  return (digit.size() == 1 && is_digit(digit[0])) || digit == "\xC2\xB9" || digit == "\xC2\xB2" || digit == "\xC2\xB3";
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "format/file_unit.h"
+#include "format/io_error.h"
+#include "format/line_reader.h"
 #include "serigen/answer_rules.h"
 #include "serigen/chain_list.h"
 #include "serigen/read_back.h"
@@ -38,6 +40,14 @@ std::vector<std::string> chain_lines() {
     std::string_view line = std::string_view(text).substr(pos, end - pos);
     pos = end + 1;
     if (line.ends_with('\r')) line.remove_suffix(1);
+    // What serigen never writes in a list is named as such.
+    if (lines.empty() && line.starts_with(kUtf8ByteOrderMark)) {
+      cannot_extend(list + " begins with a byte-order mark, which serigen never writes; save the list without one");
+    }
+    if (line.find('\t') != std::string_view::npos) {
+      cannot_extend("line " + std::to_string(lines.size() + 1) + " of " + list +
+                    " holds a TAB, which serigen never writes; write blanks or give the file names alone");
+    }
     if (len_trim(line) > 0) lines.emplace_back(line.substr(0, len_trim(line)));
   }
   if (lines.empty()) cannot_extend("the chain list " + list + " is empty; there is no series to extend");
@@ -90,8 +100,8 @@ Extension series_to_extend(std::int32_t more) {
     const std::string& line = lines[static_cast<std::size_t>(e.number - 1)];
     if (named_file(line) != e.file.trimmed()) {
       cannot_extend(std::string(kChainListPath) + " is not one series: line " + std::to_string(e.number) + " names " +
-                    excerpt(named_file(line)) + " where the series from " + named_file(lines.front()) + " has " +
-                    std::string(e.file.trimmed()));
+                    excerpt(named_file(line)) + " where the series from " + excerpt(named_file(lines.front())) +
+                    " has " + std::string(e.file.trimmed()));
     }
     x.listed.push_back(e.file);
   }

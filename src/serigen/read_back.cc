@@ -4,6 +4,8 @@
 #include <map>
 
 #include "format/file_unit.h"
+#include "format/io_error.h"
+#include "format/line_reader.h"
 #include "format/os.h"
 #include "format/pattern.h"
 #include "serigen/answer_rules.h"
@@ -19,6 +21,9 @@ namespace {
 constexpr std::size_t kMaxEventFileBytes = 64 * 1024;
 // Keywords stand in 30 columns; the value follows.
 constexpr std::size_t kValueColumn = 30;
+// A line of an event file, quoted in a report, is cut after this many
+// characters: enough for any line serigen writes.
+constexpr std::size_t kQuotedLine = 80;
 
 std::string_view trimmed(std::string_view s) {
   const std::size_t a = s.find_first_not_of(' ');
@@ -63,6 +68,14 @@ EventLines read_lines(const std::string& path) {
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(pos, end - pos);
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    // The model reads by column: what serigen never writes is named, not
+    // left to show as a missing keyword.
+    if (pos == 0 && line.starts_with(kUtf8ByteOrderMark)) {
+      e.fail(0, "begins with a byte-order mark, which serigen never writes; save the file without one");
+    }
+    if (line.find('\t') != std::string::npos) {
+      e.fail(e.lines.size(), "holds a TAB, which serigen never writes; the model reads columns, so write blanks");
+    }
     if (!line.empty() && line[0] == ':') e.keyword.emplace(line.substr(0, line.find(' ')), e.lines.size());
     e.lines.push_back(std::move(line));
     pos = end + 1;
@@ -78,7 +91,8 @@ std::string base_name(const std::string& path) {
 
 std::int32_t integer_field(const EventLines& e, const std::string& key) {
   std::int32_t v = 0;
-  if (!parse_integer_field(e.value(key, 5), v)) e.fail(e.at(key), "not a whole number: \"" + e.value(key, 5) + "\"");
+  if (!parse_integer_field(e.value(key, 5), v))
+    e.fail(e.at(key), "not a whole number: \"" + excerpt(e.value(key, 5)) + "\"");
   return v;
 }
 
@@ -88,7 +102,8 @@ void take(const EventLines& e, Answers& answers, std::string_view key, const std
   try {
     set_answer(answers, q, read_given_answer(q, text));
   } catch (const Refusal& r) {
-    e.fail(line, std::string(key) + " \"" + text + "\" is not an answer serigen takes: expected " + r.accepted);
+    e.fail(line,
+           std::string(key) + " \"" + excerpt(text) + "\" is not an answer serigen takes: expected " + r.accepted);
   }
 }
 
@@ -175,7 +190,7 @@ ReadBack read_back_event_file(const std::string& path) {
     pos = end + kFileRecordEnd.size();
     if (index >= e.lines.size()) e.fail(index, "the file ends here; serigen would write \"" + std::string(line) + "\"");
     if (!same_text(e.lines[index], line)) {
-      e.fail(index, "\"" + std::string(trimmed(e.lines[index])) +
+      e.fail(index, "\"" + excerpt(trimmed(e.lines[index]), kQuotedLine) +
                         "\" is not what serigen writes from these answers (\"" + std::string(trimmed(line)) + "\")");
     }
   }
@@ -186,7 +201,7 @@ ReadBack read_back_event_file(const std::string& path) {
 }
 
 std::string read_back_report(const ReadBackError& e) {
-  std::string report = "serigen: " + e.file;
+  std::string report = "serigen: " + excerpt(e.file, kQuotedLine);
   if (e.line > 0) report.append(":").append(std::to_string(e.line));
   return report.append(": ").append(e.why);
 }

@@ -19,7 +19,13 @@ constexpr const char* kRunInfo = "evt_info.txt";
 int open_run_info() {
   int fd = -1;
   int code = os::open_or_create(kRunInfo, fd, false);
-  if (code == EACCES || code == EISDIR || code == EROFS || code == EPERM) code = os::open_for_lock(kRunInfo, fd);
+  if (code == EACCES || code == EISDIR || code == EROFS || code == EPERM) {
+    // Where it cannot be made, the reason is why it cannot, not that it is
+    // not there.
+    const int cannot_write = code;
+    code = os::open_for_lock(kRunInfo, fd);
+    if (code == ENOENT) code = cannot_write;
+  }
   if (code != 0) fail_io("open error", kUnitRunInfo, kRunInfo, open_error_text(code));
   return fd;
 }

@@ -148,7 +148,9 @@ TEST(ConsoleAnswers, RefusedOrUnreadable) {
                                                                                        {"basin", "COM0"},
                                                                                        {"basin", "aux.x"},
                                                                                        {"designation", "\xc2\xa0na"},
-                                                                                       {"basin", "\xe2\x80\xae" "01rg"}}) {
+                                                                                       {"basin",
+                                                                                        "\xe2\x80\xae"
+                                                                                        "01rg"}}) {
     EXPECT_THROW(read_console_answer(*find_question(key), line, so_far, true), Refusal) << key << " " << line;
   }
   // Strict at a terminal; from a file the run stops on these later.
@@ -217,12 +219,14 @@ TEST(GivenAnswers, TakenWholeOrRefused) {
       // Names that look like others.
       {"designation", " na"},
       {"designation", " CaPA"},
-      {"designation", "\xc2\xa0na"},          // no-break space
-      {"designation", "\xe2\x80\xae" "APaC"},  // right-to-left override: shown as CaPA
-      {"designation", "Ca\xe2\x80\x8bPA"},     // zero-width space
-      {"designation", "x\xc2\x9b"},             // C1 control
-      {"basin", "gr\xe3\x80\x80"},             // ideographic space
-      {"designation", "Rivi\xe8re"},           // a code page's letter: not UTF-8
+      {"designation", "\xc2\xa0na"},  // no-break space
+      {"designation",
+       "\xe2\x80\xae"
+       "APaC"},                             // right-to-left override: shown as CaPA
+      {"designation", "Ca\xe2\x80\x8bPA"},  // zero-width space
+      {"designation", "x\xc2\x9b"},         // C1 control
+      {"basin", "gr\xe3\x80\x80"},          // ideographic space
+      {"designation", "Rivi\xe8re"},        // a code page's letter: not UTF-8
       // Values that the files would show as other values.
       {"rate", "1e-300"},
       {"rate", "0.001"},

@@ -125,8 +125,11 @@ TEST(Answers, LastEventBeginsByTheYear9999) {
           {"console", {}, "", "na\n" + n + "\n" + e.months + "\n" + e.start + "\n" + model, 1},
           {"options", {"--designation", "na", "--events", n, "--months", e.months, "--start", e.start}, "", model, 2},
           {"start by option", {"--start", e.start}, "", "na\n" + n + "\n" + e.months + "\n" + model, 2},
-          {"answer file", {"--config", "run.toml", "--start", e.start},
-           "events = " + n + "\nmonths = " + e.months + "\n", "na\n" + model, 2},
+          {"answer file",
+           {"--config", "run.toml", "--start", e.start},
+           "events = " + n + "\nmonths = " + e.months + "\n",
+           "na\n" + model,
+           2},
       };
       for (const Way& way : ways) {
         const std::string label = e.start + " x" + n + " " + way.label;

@@ -1,0 +1,244 @@
+// Inputs made to break serigen: answer files that would exhaust the TOML
+// reader's stack, names that look like others, values the files would show
+// as others, and chain lists and event files that would put escape
+// sequences or megabytes on the terminal. Each gives one short line on the
+// error stream and its exit status, and writes nothing.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+#include "sessions/session_support.h"
+
+namespace serigen::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kEveryAnswer = {"--designation",
+                                               "na",
+                                               "--events",
+                                               "3",
+                                               "--months",
+                                               "1",
+                                               "--start",
+                                               "2010 06 15 00",
+                                               "--report-step",
+                                               "1",
+                                               "--snow",
+                                               "n",
+                                               "--disaggregate",
+                                               "n",
+                                               "--evaporation",
+                                               "n",
+                                               "--reservoir-inflow",
+                                               "n",
+                                               "--wetland",
+                                               "n",
+                                               "--diversions",
+                                               "n",
+                                               "--lake-evaporation",
+                                               "n",
+                                               "--ice",
+                                               "n",
+                                               "--basin",
+                                               "gr10k",
+                                               "--yes"};
+
+void write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+std::string chain_list(const std::string& first) {
+  return first + "\r\n event\\20100701.evt\r\n event\\20100801.evt\r\n";
+}
+
+TEST(HostileInputs, OneShortLineAndNothingWritten) {
+  struct Case {
+    std::string label;
+    bool series;  // a three-event series is there first
+    std::function<void(const fs::path&)> make;
+    std::vector<std::string> args;
+    int status;
+    std::string report;
+  };
+  const std::string extend_stop = "serigen: --extend: event\\events_to_follow.txt ";
+  const std::vector<Case> cases = {
+      {"40 KB of dotted keys",
+       false,
+       [](const fs::path& w) {
+         std::string key = "a";
+         for (int i = 0; i < 20000; ++i) key += ".a";
+         write(w / "d.toml", key + " = 1\n");
+       },
+       {"--config", "d.toml"},
+       2,
+       "serigen: d.toml:1:2: an answer file holds one key = value per line: no dotted keys"},
+      {"deep table header",
+       false,
+       [](const fs::path& w) {
+         std::string key = "[a";
+         for (int i = 0; i < 20000; ++i) key += ".a";
+         write(w / "h.toml", key + "]\n");
+       },
+       {"--config", "h.toml"},
+       2,
+       "serigen: h.toml:1:1: an answer file holds one key = value per line: no [tables], lists or { } tables"},
+      {"non-ASCII bare key",
+       false,
+       [](const fs::path& w) { write(w / "u.toml", "a = 1\n\xc3\xa9 = 1\n"); },
+       {"--config", "u.toml"},
+       2,
+       "serigen: u.toml:2:1: a character outside ASCII stands outside quotes; names are written in quotes"},
+      {"500 KB unknown key",
+       false,
+       [](const fs::path& w) { write(w / "k.toml", std::string(500000, 'a') + " = 1\n"); },
+       {"--config", "k.toml"},
+       2,
+       "serigen: k.toml:1:1: unknown key \"" + std::string(40, 'a') +
+           "...\"; the keys are the long options of serigen --help"},
+      {"escape sequence in a key",
+       false,
+       [](const fs::path& w) { write(w / "e.toml", "\"\\u001b[2J\" = 1\n"); },
+       {"--config", "e.toml"},
+       2,
+       "serigen: e.toml:1:1: unknown key \"\\x1b[2J\"; the keys are the long options of serigen --help"},
+      {"leading blank by option",
+       false,
+       {},
+       {"--designation", " na"},
+       2,
+       "serigen: bad value for --designation: expected a designation without leading blanks, not \" na\""},
+      {"leading blank in TOML",
+       false,
+       [](const fs::path& w) { write(w / "b.toml", "designation = \" CaPA\"\n"); },
+       {"--config", "b.toml"},
+       2,
+       "serigen: b.toml:1:1: bad value for designation: expected a designation without leading blanks, not \" CaPA\""},
+      {"no-break space",
+       false,
+       {},
+       {"--designation", "\xc2\xa0na"},
+       2,
+       "serigen: bad value for --designation: expected a name of visible characters, without Unicode spaces or "
+       "invisible format characters (this one holds U+00A0), not \"\\u00a0na\""},
+      {"right-to-left override",
+       false,
+       {},
+       {"--designation",
+        "\xe2\x80\xae"
+        "APaC"},
+       2,
+       "serigen: bad value for --designation: expected a name of visible characters, without Unicode spaces or "
+       "invisible format characters (this one holds U+202E), not \"\\u202eAPaC\""},
+      {"rate shown as 0.00",
+       false,
+       {},
+       {"--rate", "1e-300"},
+       2,
+       "serigen: bad value for --rate: expected a rate with at most two decimals, not \"1e-300\""},
+      {"factor beyond float",
+       false,
+       {},
+       {"--snow-factor", "1e39"},
+       2,
+       "serigen: bad value for --snow-factor: expected a factor from -3.4e38 to 3.4e38, not \"1e39\""},
+      {"escape sequences in the chain list",
+       true,
+       [](const fs::path& w) {
+         write(w / "event/events_to_follow.txt", chain_list("\x1b]0;title\x07\x1b[2J event\\20100615.evt"));
+       },
+       {"--extend", "1", "--yes"},
+       1,
+       extend_stop + "is not one series: line 1 names \\x1b]0;title\\x07\\x1b[2J event\\20100615.evt where the series "
+                     "from \\x1b]0;title\\x07\\x1b[2J event\\20100615.evt has event\\20100615.evt"},
+      {"10 MB first line",
+       true,
+       [](const fs::path& w) {
+         write(w / "event/events_to_follow.txt", chain_list(" event\\" + std::string(10'000'000, 'x')));
+       },
+       {"--extend", "1", "--yes"},
+       1,
+       "serigen: --extend: the first line of event\\events_to_follow.txt names no event of a series (\"event\\" +
+           std::string(34, 'x') + "...\")"},
+      {"byte-order mark in the chain list",
+       true,
+       [](const fs::path& w) {
+         write(w / "event/events_to_follow.txt", chain_list("\xef\xbb\xbf event\\20100615.evt"));
+       },
+       {"--extend", "1", "--yes"},
+       1,
+       extend_stop + "begins with a byte-order mark, which serigen never writes; save the list without one"},
+      {"TAB in the chain list",
+       true,
+       [](const fs::path& w) { write(w / "event/events_to_follow.txt", chain_list(" event\\20100615.evt\t")); },
+       {"--extend", "1", "--yes"},
+       1,
+       "serigen: --extend: line 1 of event\\events_to_follow.txt holds a TAB, which serigen never writes; write "
+       "blanks or give the file names alone"},
+      {"TAB in an event file",
+       true,
+       [](const fs::path& w) {
+         std::string t = read_file(w / "event/20100801.evt");
+         t.replace(t.find(":snwflg "), 8, ":snwflg\t");
+         write(w / "event/20100801.evt", t);
+       },
+       {"--from", "event\\20100801.evt", "--start", "2011 01 01", "--events", "1", "--plan"},
+       2,
+       "serigen: event\\20100801.evt:9: holds a TAB, which serigen never writes; the model reads columns, so write "
+       "blanks"},
+      {"byte-order mark in an event file",
+       true,
+       [](const fs::path& w) { write(w / "event/20100801.evt", "\xef\xbb\xbf" + read_file(w / "event/20100801.evt")); },
+       {"--from", "event\\20100801.evt", "--start", "2011 01 01", "--events", "1", "--plan"},
+       2,
+       "serigen: event\\20100801.evt:1: begins with a byte-order mark, which serigen never writes; save the file "
+       "without one"},
+      {"60 KB event-file line",
+       true,
+       [](const fs::path& w) {
+         std::string t = read_file(w / "event/20100801.evt");
+         t.insert(t.find("\r\n", t.find(":rainconvfactor")), std::string(60000, 'x'));
+         write(w / "event/20100801.evt", t);
+       },
+       {"--from", "event\\20100801.evt", "--start", "2011 01 01", "--events", "1", "--plan"},
+       2,
+       "serigen: event\\20100801.evt:41: \":rainconvfactor                1.00" + std::string(45, 'x') +
+           "...\" is not what serigen writes from these answers (\":rainconvfactor                1.00\")"},
+  };
+  for (const Case& c : cases) {
+    fs::path work = fresh_directory("hostile");
+    if (c.series) {
+      RunOptions setup;
+      setup.args = kEveryAnswer;
+      ASSERT_EQ(run_binary(work, "", setup).status, 0) << c.label;
+    }
+    if (c.make) c.make(work);
+    const auto before = file_tree(work);
+    RunOptions options;
+    options.args = c.args;
+    const BinaryRun run = run_binary(work, "", options);
+    EXPECT_EQ(run.status, c.status) << c.label << ": " << run.err.substr(0, 300);
+    EXPECT_EQ(run.err, c.report + "\n") << c.label;
+    EXPECT_EQ(file_tree(work), before) << c.label;
+    fs::remove_all(work);
+  }
+}
+
+// A link loop at an event path is named as a loop: event-file links are
+// followed, so a loop is the cause.
+TEST(HostileInputs, LinkLoopAtAnEventPathIsNamedAsALoop) {
+  fs::path work = fresh_directory("loop");
+  fs::create_directory(work / "event");
+  fs::create_symlink("loop", work / "event/20100615.evt");
+  fs::create_symlink("20100615.evt", work / "event/loop");
+  RunOptions options;
+  options.args = kEveryAnswer;
+  options.event_dir = false;
+  const BinaryRun run = run_binary(work, "", options);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "serigen: cannot open event\\20100615.evt: a loop of symbolic links\nprogram aborted in write_event\n");
+  fs::remove_all(work);
+}
+
+}  // namespace
+}  // namespace serigen::test
