@@ -1,3 +1,4 @@
+// The console: lines said and flushed, write errors with their reason.
 #include "format/console.h"
 
 #include <cerrno>

@@ -1,3 +1,5 @@
+// File units: files replaced whole through a temporary and a rename, or
+// appended in whole records; whole-file reads with a bound.
 #include "format/file_unit.h"
 
 #include <cerrno>

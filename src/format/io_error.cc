@@ -1,3 +1,4 @@
+// Input/output failures and the escaped, short excerpts that reports quote.
 #include "format/io_error.h"
 
 #include <cstdio>

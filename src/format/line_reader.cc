@@ -1,3 +1,4 @@
+// Lines of input: the console stream read with a bound, or a text in memory.
 #include "format/line_reader.h"
 
 #include <cerrno>

@@ -1,3 +1,5 @@
+// List-directed (free-form) records: written for the console and lists,
+// read for answers.
 #include "format/list_directed.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// The failure seam: tests make the n-th call of a kind fail with a code.
 #include <array>
 
 #include "format/os.h"

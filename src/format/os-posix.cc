@@ -1,3 +1,4 @@
+// The system calls of os.h on Linux and macOS.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>

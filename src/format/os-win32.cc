@@ -1,3 +1,4 @@
+// The system calls of os.h on Windows.
 #include <fcntl.h>
 #include <io.h>
 #include <share.h>

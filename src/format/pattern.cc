@@ -1,3 +1,4 @@
+// Formatted records: a pattern's fields written and read, column by column.
 #include "format/pattern.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// UTF-8 characters, and the ones a terminal would not show as themselves.
 #include "format/utf8.h"
 
 namespace serigen {

@@ -1,3 +1,5 @@
+// Answer files: TOML read through toml++ after a pre-scan for what no answer
+// file holds, each value taken by its question's rules; and written back.
 #include "serigen/answer_file.h"
 
 #include <algorithm>

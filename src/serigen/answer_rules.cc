@@ -1,3 +1,5 @@
+// The answer rules, one function each, shared by the console, the options
+// and the answer files.
 #include "serigen/answer_rules.h"
 
 #include <charconv>
@@ -245,11 +247,5 @@ Name exact_name(std::string_view text, std::string_view what) {
   return Name(text);
 }
 
-std::string start_text(const Date& d) {
-  auto two = [](std::int32_t v) {
-    return std::string(1, static_cast<char>('0' + v / 10 % 10)) + static_cast<char>('0' + v % 10);
-  };
-  return std::to_string(d.year) + " " + two(d.month) + " " + two(d.day) + " " + two(d.hour);
-}
 
 }  // namespace serigen

@@ -84,7 +84,5 @@ Date exact_start(std::string_view text);
 // cannot show them).
 Name exact_name(std::string_view text, std::string_view what);
 
-// The start as the answer file and reports show it: yyyy mm dd hh.
-std::string start_text(const Date& start);
 
 }  // namespace serigen

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "format/fixed_text.h"
 
@@ -26,6 +27,15 @@ struct Date {
   std::int32_t hour = 0;
   bool operator==(const Date&) const = default;
 };
+
+// A date as the calendar's texts, the answer files and the reports show it:
+// yyyy mm dd hh (a year of five digits shown whole).
+inline std::string start_text(const Date& d) {
+  auto two = [](std::int32_t v) {
+    return std::string(1, static_cast<char>('0' + v / 10 % 10)) + static_cast<char>('0' + v % 10);
+  };
+  return std::to_string(d.year) + " " + two(d.month) + " " + two(d.day) + " " + two(d.hour);
+}
 
 struct Answers {
   // The series questions.

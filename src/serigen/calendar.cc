@@ -1,3 +1,5 @@
+// The event calendar: each event's date texts, name and hours, and the
+// scratch records of its date.
 #include "serigen/calendar.h"
 
 #include <array>
@@ -6,7 +8,6 @@
 #include "format/file_unit.h"
 #include "format/io_error.h"
 #include "format/pattern.h"
-#include "serigen/answer_rules.h"
 #include "serigen/stop.h"
 
 namespace serigen {

@@ -1,3 +1,4 @@
+// The chain list and the console line that confirms each event.
 #include "serigen/chain_list.h"
 
 #include <cerrno>

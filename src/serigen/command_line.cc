@@ -1,3 +1,5 @@
+// The command line: options made from the question table, answer-file
+// arguments, --from and --extend, and the help text.
 #include "serigen/command_line.h"
 
 #include <CLI/CLI.hpp>

@@ -1,3 +1,5 @@
+// The run, in order: banners, locks, questions, the series' files, closing
+// lines; every write of the run is done here.
 #include "serigen/driver.h"
 
 #include <array>

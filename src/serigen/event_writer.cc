@@ -1,3 +1,5 @@
+// The 99-line event file: its lines formatted from the answers and the
+// event, and the file written.
 #include "serigen/event_writer.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// --extend: the series that the chain list names, read back from its
+// first line and its last event file.
 #include "serigen/extension.h"
 
 #include <filesystem>

@@ -1,3 +1,5 @@
+// The event's data-file names, its event file's path, and the overwrite
+// warning.
 #include "serigen/name_table.h"
 
 #include <array>

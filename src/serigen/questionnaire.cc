@@ -1,3 +1,5 @@
+// The dialogue: each question asked from its row of the table, answers
+// refused or asked again by source, and the pause.
 #include "serigen/questionnaire.h"
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// Reading an answer by its question's row: from a console line, or given
+// whole by an option or an answer file.
 #include "serigen/questions.h"
 
 #include <charconv>

@@ -1,3 +1,5 @@
+// --from: the answers read back from an event file by keyword and column,
+// and the file written again in memory to compare.
 #include "serigen/read_back.h"
 
 #include <cerrno>

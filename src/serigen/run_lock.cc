@@ -1,3 +1,4 @@
+// The run's locks: evt_info.txt and the event directory.
 #include "serigen/run_lock.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// The scratch files temp1.fls, temp2.fls, temp3.fls and temp5.fls.
 #include "serigen/scratch.h"
 
 #include "format/file_unit.h"

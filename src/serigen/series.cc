@@ -1,3 +1,4 @@
+// The series walked one event at a time, and --plan's table of it.
 #include "serigen/series.h"
 
 #include <filesystem>

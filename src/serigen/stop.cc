@@ -1,3 +1,4 @@
+// Stops, warnings and the one-line reports of failures.
 #include "serigen/stop.h"
 
 #include <ostream>

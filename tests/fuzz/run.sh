@@ -9,7 +9,7 @@ cmake --preset fuzz -S "$root" > /dev/null
 cmake --build --preset fuzz
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for target in pattern list_read session; do
+for target in pattern list_read session answer_file read_back chain_list; do
   echo "== fuzz_$target for ${seconds}s"
   mkdir -p "$work/$target"
   status=0
