@@ -64,7 +64,7 @@ std::string bare_word_hint(std::string_view line) {
   const char c = value[0];
   const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
   if (!word || value == "true" || value == "false" || value == "inf" || value == "nan") return {};
-  return "a text is written in quotes: write " + std::string(key) + " = \"" + std::string(value) + "\"";
+  return "a text is written in quotes: write " + excerpt(key) + " = \"" + excerpt(value) + "\"";
 }
 
 // The nearest key, for a misspelt one.
@@ -256,9 +256,10 @@ struct ShapeFault {
 };
 
 ShapeFault answer_file_shape_fault(std::string_view text) {
-  enum class In { Key, Value, Comment, Basic, Literal, MultiBasic, MultiLiteral };
+  enum class In { Key, Value, Comment, Basic, Literal };
   In in = In::Key;
-  In outside = In::Key;  // where a string or comment returns to
+  In outside = In::Key;     // where a string or comment returns to
+  bool token_start = true;  // a quote opens a string only where a key or a value begins
   std::size_t line = 1;
   std::size_t line_start = 0;
   auto fault = [&](std::size_t at, const char* why) { return ShapeFault{line, at - line_start + 1, why}; };
@@ -268,17 +269,16 @@ ShapeFault answer_file_shape_fault(std::string_view text) {
     if (c == '\n') {
       ++line;
       line_start = at + 1;
-      if (in == In::Comment || in == In::Key || in == In::Value || in == In::Basic || in == In::Literal) {
-        in = In::Key;  // a one-line string left open is the reader's to report
-      }
+      in = In::Key;  // a string left open is the reader's to report
+      token_start = true;
       continue;
     }
     switch (in) {
       case In::Comment:
         continue;
       case In::Basic:
-        if (c == '\\') {
-          ++at;
+        if (c == '\\' && rest.size() > 1 && rest[1] != '\n') {
+          ++at;  // an escaped character
         } else if (c == '"') {
           in = outside;
         }
@@ -286,49 +286,35 @@ ShapeFault answer_file_shape_fault(std::string_view text) {
       case In::Literal:
         if (c == '\'') in = outside;
         continue;
-      case In::MultiBasic:
-        if (c == '\\') {
-          ++at;
-        } else if (rest.starts_with("\"\"\"")) {
-          in = outside;
-          at += 2;
-        }
-        continue;
-      case In::MultiLiteral:
-        if (rest.starts_with("\'\'\'")) {
-          in = outside;
-          at += 2;
-        }
-        continue;
       case In::Key:
       case In::Value:
         break;
     }
-    if (static_cast<unsigned char>(c) >= 0x80)
+    if (c == ' ' || c == '\t' || c == '\r') continue;
+    const bool opens = token_start;
+    token_start = false;
+    if (static_cast<unsigned char>(c) >= 0x80) {
       return fault(at, "a character outside ASCII stands outside quotes; names are written in quotes");
+    }
     if (c == '#') {
       outside = in;
       in = In::Comment;
-    } else if (rest.starts_with("\"\"\"")) {
-      outside = in;
-      in = In::MultiBasic;
-      at += 2;
-    } else if (rest.starts_with("\'\'\'")) {
-      outside = in;
-      in = In::MultiLiteral;
-      at += 2;
-    } else if (c == '"') {
-      outside = in;
-      in = In::Basic;
-    } else if (c == '\'') {
-      outside = in;
-      in = In::Literal;
     } else if (c == '[' || c == '{') {
       return fault(at, "an answer file holds one key = value per line: no [tables], lists or { } tables");
     } else if (c == '.' && in == In::Key) {
       return fault(at, "an answer file holds one key = value per line: no dotted keys");
     } else if (c == '=' && in == In::Key) {
       in = In::Value;
+      token_start = true;
+    } else if (opens && (c == '"' || c == '\'')) {
+      // Multi-line texts are no answer; after a line-ending backslash the
+      // reader tests the next character as Unicode white space, which it
+      // does not do soundly.
+      if (rest.starts_with(c == '"' ? "\"\"\"" : "\'\'\'")) {
+        return fault(at, "an answer file holds one key = value per line: texts in \"\"\" or \'\'\' are not answers");
+      }
+      outside = in;
+      in = c == '"' ? In::Basic : In::Literal;
     }
   }
   return {};
@@ -361,8 +347,7 @@ GivenAnswers read_answer_text(std::string_view text, const std::string& name, Gi
   } catch (const toml::parse_error& e) {
     // The reader's description may quote the file's text.
     std::string what = excerpt(e.description(), 160);
-    if (std::string hint = bare_word_hint(line_of(text, e.source().begin.line)); !hint.empty())
-      what = excerpt(hint, 160);
+    if (std::string hint = bare_word_hint(line_of(text, e.source().begin.line)); !hint.empty()) what = hint;
     file_error(name + ":" + std::to_string(e.source().begin.line) + ":" + std::to_string(e.source().begin.column),
                what);
   }
