@@ -171,6 +171,9 @@ TEST(GivenAnswers, TakenWholeOrRefused) {
       {"months", "12"},
       {"start", "2010 6 15"},
       {"start", "2012 02 29 23"},
+      {"start", "2010 06 15 0"},
+      {"designation", "RDRS2023"},
+      {"basin", "saugeen1"},
       {"snow", ""},
       {"snow", "true"},
       {"snow", "no"},
@@ -188,6 +191,8 @@ TEST(GivenAnswers, TakenWholeOrRefused) {
   for (const auto& [key, text] : taken) {
     EXPECT_NO_THROW(read_given_answer(*find_question(key), text)) << key << " " << text;
   }
+  EXPECT_EQ(std::get<Date>(read_given_answer(*find_question("start"), "2010 06 15 0")), (Date{2010, 6, 15, 0}));
+  EXPECT_EQ(std::get<Name>(read_given_answer(*find_question("basin"), "saugeen1")), Name("saugeen1"));
   const std::vector<std::pair<std::string_view, std::string>> refused = {
       {"designation", "CaPA2023x"},
       {"designation", "CaPA "},

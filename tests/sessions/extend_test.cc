@@ -47,6 +47,28 @@ struct Series {
   std::vector<std::string> args;  // every answer but the number of events
   std::string start;
 };
+const std::vector<std::string> kModelNo = {"--report-step",
+                                           "24",
+                                           "--snow",
+                                           "n",
+                                           "--disaggregate",
+                                           "n",
+                                           "--evaporation",
+                                           "y",
+                                           "--reservoir-inflow",
+                                           "n",
+                                           "--wetland",
+                                           "y",
+                                           "--diversions",
+                                           "n",
+                                           "--lake-evaporation",
+                                           "y",
+                                           "--ice",
+                                           "n",
+                                           "--basin",
+                                           "saug",
+                                           "--yes"};
+
 const std::vector<Series> kSeries = {
     {"monthly from mid-month", with({"--designation", "na", "--months", "1", "--start", "2010 06 15 00"}, kModel),
      "2010 06 15 00"},
@@ -54,6 +76,8 @@ const std::vector<Series> kSeries = {
      "2011 03 01 06"},
     {"designated", with({"--designation", "CaPA", "--months", "1", "--start", "2011 12 05 00"}, kModel),
      "2011 12 05 00"},
+    {"no snow, no disaggregation",
+     with({"--designation", "RDRS", "--months", "12", "--start", "2012 01 01 00"}, kModelNo), "2012 01 01 00"},
 };
 
 BinaryRun run_in(const fs::path& work, const std::vector<std::string>& args, const std::string& answers = "") {
@@ -171,6 +195,50 @@ TEST(Extend, StopsBeforeWritingAnything) {
   }
 }
 
+// --extend with --no-clobber: the series' own listed files are no clash,
+// a file where a new event goes is. Without --yes the overwrite warning and
+// both pauses are shown. Past the year 9999 nothing is written.
+TEST(Extend, WithNoClobberPausesAndTheLastYear) {
+  fs::path work = fresh_directory("extend-modes");
+  ASSERT_EQ(run_in(work, with(kSeries[0].args, {"--events", "2"})).status, 0);
+  BinaryRun run = run_in(work, {"--extend", "1", "--no-clobber", "--yes"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(fs::exists(work / "event/20100801.evt"));
+  std::ofstream(work / "event/20100901.evt") << "someone's file\r\n";
+  const auto before = file_tree(work);
+  run = run_in(work, {"--extend", "1", "--no-clobber", "--yes"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "serigen: --no-clobber: event files of this series exist already: event\\20100901.evt; nothing was "
+            "written\n");
+  EXPECT_EQ(file_tree(work), before);
+  fs::remove(work / "event/20100901.evt");
+  run = run_in(work, {"--extend", "1"}, "\n\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("will be over written"), std::string::npos);
+  std::size_t pauses = 0;
+  for (std::size_t at = run.out.find("Hit enter to continue"); at != std::string::npos;
+       at = run.out.find("Hit enter to continue", at + 1)) {
+    ++pauses;
+  }
+  EXPECT_EQ(pauses, 2u);
+  fs::remove_all(work);
+
+  work = fresh_directory("extend-9999");
+  ASSERT_EQ(
+      run_in(work, with({"--designation", "na", "--months", "12", "--start", "9998 01 01 00", "--events", "2"}, kModel))
+          .status,
+      0);
+  const auto series = file_tree(work);
+  run = run_in(work, {"--extend", "1", "--yes"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "serigen: --extend: the series would go past the year 9999 (a start from which 3 events begin by the year "
+            "9999)\n");
+  EXPECT_EQ(file_tree(work), series);
+  fs::remove_all(work);
+}
+
 TEST(Extend, UsageErrors) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"--extend", "2", "--basin", "gr10k"},
@@ -271,6 +339,32 @@ TEST(Extend, FromReadsBackOnlyWhatSerigenWrites) {
     EXPECT_EQ(run.status, c.status) << c.err;
     EXPECT_EQ(run.err, c.err);
   }
+  fs::remove_all(work);
+}
+
+// A renamed copy does not read back: its name is part of what serigen
+// writes. A yearly file whose hours follow the old leap rule is taken with
+// the warning.
+TEST(Extend, FromARenamedCopyAndAnOldYearlyFile) {
+  fs::path work = fresh_directory("from-copy");
+  ASSERT_EQ(
+      run_in(work, with({"--designation", "na", "--months", "12", "--start", "1900 01 01 00", "--events", "1"}, kModel))
+          .status,
+      0);
+  fs::copy_file(work / "event/19000101.evt", work / "event/19000301.evt");
+  BinaryRun run = run_in(work, {"--from", "event\\19000301.evt", "--start", "1900 01 01", "--events", "1", "--plan"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err,
+            "serigen: event\\19000301.evt: its name does not agree with its lines, which make "
+            "event\\19000101.evt\n");
+  const std::string written = read_file(work / "event/19000101.evt");
+  std::ofstream(work / "event/19000101.evt", std::ios::binary)
+      << replaced_line(replaced_line(written, " 8760", " 8784"), " 8760", " 8784");
+  run = run_in(work, {"--from", "event\\19000101.evt", "--start", "1900 01 01", "--events", "1", "--plan"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "serigen: warning: event\\19000101.evt reckons its 8784 hours by the old leap rule (every fourth year); "
+            "serigen reckons leap years as the calendar does\nNormal ending\n");
   fs::remove_all(work);
 }
 

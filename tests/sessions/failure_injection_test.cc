@@ -243,6 +243,7 @@ TEST(FailureInjection, AFifoIsRefusedAtOnce) {
     std::vector<std::string> args;
     int status;
     std::string report;
+    bool reader = false;  // a reader holds the FIFO open, so an open for writing would succeed
   };
   const std::vector<Case> cases = {
       {"event/20100701.evt",
@@ -250,6 +251,12 @@ TEST(FailureInjection, AFifoIsRefusedAtOnce) {
        1,
        "serigen: cannot open event\\20100701.evt: a FIFO or socket, not a file\n"
        "program aborted in write_event\n"},
+      {"event/20100701.evt",
+       {},
+       1,
+       "serigen: cannot open event\\20100701.evt: a FIFO or socket, not a file\n"
+       "program aborted in write_event\n",
+       true},
       {"evt_info.txt", {}, 2, "serigen: open error (unit 98, file evt_info.txt): a FIFO or socket, not a file\n"},
       {"event/events_to_follow.txt",
        {},
@@ -262,15 +269,55 @@ TEST(FailureInjection, AFifoIsRefusedAtOnce) {
     fs::path work = fresh_directory("fifo");
     fs::create_directory(work / "event");
     ASSERT_EQ(::mkfifo((work / c.fifo).c_str(), 0666), 0);
+    const int reader = c.reader ? ::open((work / c.fifo).c_str(), O_RDONLY | O_NONBLOCK) : -1;
     RunOptions options;
     options.args = c.args;
     const auto started = std::chrono::steady_clock::now();
     BinaryRun run = run_binary(work, join(kAnswers.size()), options);
+    if (reader >= 0) ::close(reader);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20)) << c.fifo;
     EXPECT_EQ(run.status, c.status) << c.fifo;
     EXPECT_EQ(run.err, c.report) << c.fifo;
     fs::remove_all(work);
   }
+}
+
+// Event-file links are followed to the end: through two links the last
+// target is replaced and the links stay. A dangling link is something that
+// stands at the path, so --no-clobber refuses it. Every answer given, --yes
+// runs whatever stands on standard input.
+TEST(FailureInjection, LinksAtEventPathsAndStrayInput) {
+  const std::vector<std::string> every_answer = {
+      "--designation=na", "--events=3",           "--months=1",      "--start=2010 06 15 00", "--report-step=1",
+      "--snow=n",         "--disaggregate=n",     "--evaporation=n", "--reservoir-inflow=n",  "--wetland=n",
+      "--diversions=n",   "--lake-evaporation=n", "--ice=n",         "--basin=gr10k",         "--yes"};
+  fs::path work = fresh_directory("two-links");
+  fs::create_directory(work / "event");
+  std::ofstream(work / "target.evt") << "old\r\n";
+  fs::create_symlink("../middle.evt", work / "event/20100615.evt");
+  fs::create_symlink("target.evt", work / "middle.evt");
+  RunOptions options;
+  options.args = every_answer;
+  options.event_dir = false;
+  BinaryRun run = run_binary(work, "text that no question reads\nmore\n", options);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(fs::is_symlink(work / "event/20100615.evt"));
+  EXPECT_TRUE(fs::is_symlink(work / "middle.evt"));
+  EXPECT_TRUE(read_file(work / "target.evt").starts_with("#\r\n:filetype"));
+  fs::remove_all(work);
+
+  work = fresh_directory("dangling");
+  fs::create_directory(work / "event");
+  fs::create_symlink("nowhere.evt", work / "event/20100701.evt");
+  const auto before = file_tree(work);
+  options.args.push_back("--no-clobber");
+  run = run_binary(work, "", options);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "serigen: --no-clobber: event files of this series exist already: event\\20100701.evt; nothing was "
+            "written\n");
+  EXPECT_EQ(file_tree(work), before);
+  fs::remove_all(work);
 }
 
 }  // namespace
