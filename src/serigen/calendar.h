@@ -52,8 +52,9 @@ void check_series(Console& con, std::int32_t months_per_event, const Date& start
 // 1 to 12).
 std::int32_t event_length(std::int32_t months_per_event, const Event& event);
 
-// The length by the leap rule of the tool serigen replaces, which event
-// files it wrote may carry: every fourth year is a leap year, and a
+// The length by the classic leap rule, which event files written before
+// serigen reckoned leap years as the calendar does may carry: every fourth
+// year is a leap year, and a
 // twelve-month event's 29 February goes by its first month's year.
 std::int32_t old_rule_event_length(std::int32_t months_per_event, const Event& event);
 
