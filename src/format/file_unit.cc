@@ -2,6 +2,7 @@
 // appended in whole records; whole-file reads with a bound.
 #include "format/file_unit.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -163,10 +164,15 @@ int regular_file_at(const std::string& path) {
 int read_whole_file(const std::string& path, std::size_t limit, std::string& text) {
   if (int code = regular_file_at(path); code != 0) return code;
   std::ifstream in(path, std::ios::binary);
-  text.assign(limit, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(limit));
-  if (in.bad() || !in.is_open()) return EIO;
-  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (!in.is_open()) return EIO;
+  // In pieces, so that the memory taken follows the file, not the bound.
+  text.clear();
+  char piece[64 * 1024];
+  while (text.size() < limit && in) {
+    in.read(piece, static_cast<std::streamsize>(std::min(sizeof piece, limit - text.size())));
+    text.append(piece, static_cast<std::size_t>(in.gcount()));
+  }
+  if (in.bad()) return EIO;
   return 0;
 }
 

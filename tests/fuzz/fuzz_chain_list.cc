@@ -2,6 +2,8 @@
 // to extend or one report line. A scratch working directory holds the event
 // files of a three-event monthly series from 2010 06 15 00; the input is
 // its event\events_to_follow.txt.
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -17,7 +19,7 @@ using namespace serigen;
 namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const fs::path dir = fs::temp_directory_path() / "serigen-fuzz-chain-list";
+  const fs::path dir = fs::temp_directory_path() / ("serigen-fuzz-chain-list-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "event");
   fs::current_path(dir);

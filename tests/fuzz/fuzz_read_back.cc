@@ -1,6 +1,8 @@
 // Fuzzes the reading back of an event file (--from): any content gives
 // answers or one report line. The input is the file event\20100615.evt in a
 // scratch working directory.
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -13,7 +15,7 @@ using namespace serigen;
 namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const fs::path dir = fs::temp_directory_path() / "serigen-fuzz-read-back";
+  const fs::path dir = fs::temp_directory_path() / ("serigen-fuzz-read-back-" + std::to_string(::getpid()));
   fs::create_directories(dir / "event");
   fs::current_path(dir);
   return 0;
