@@ -97,9 +97,9 @@ void FileUnit::write_list(std::initializer_list<OutItem> items) {
   serigen::write_list(pending_, kFileRecordEnd, items);
 }
 
-void FileUnit::write_failed(int code) {
+void FileUnit::write_failed(int code, std::string_view more) {
   drop_temporary();
-  fail_io(kWriteError, unit_, name_, code != 0 ? os::error_text(code) : std::string());
+  fail_io(kWriteError, unit_, name_, (code != 0 ? os::error_text(code) : std::string()) + std::string(more));
 }
 
 // The first records: the whole file at once.
@@ -123,6 +123,7 @@ void FileUnit::replace_whole() {
   if (int renamed = os::replace(temporary_, target_); renamed != 0) write_failed(renamed);
   os::keep_on_interrupt(temporary_);
   temporary_.clear();
+  size_ = static_cast<std::int64_t>(pending_.size());
 }
 
 void FileUnit::flush() {
@@ -137,7 +138,13 @@ void FileUnit::flush() {
     if (fd_ < 0) {
       if (int code = os::open_append(target_, fd_); code != 0) write_failed(code);
     }
-    if (int code = os::write_all(fd_, pending_); code != 0) write_failed(code);
+    if (int code = os::write_all(fd_, pending_); code != 0) {
+      // Records go out whole or not at all: a write cut short (no room, a
+      // size limit) is cut back to the records before it.
+      const bool cut_back = !had_old_ || old_.regular ? os::truncate(fd_, size_) == 0 : true;
+      write_failed(code, cut_back ? "" : "; it may end in a cut line");
+    }
+    size_ += static_cast<std::int64_t>(pending_.size());
   }
   pending_.clear();
 }
@@ -176,17 +183,5 @@ int read_whole_file(const std::string& path, std::size_t limit, std::string& tex
   return 0;
 }
 
-void rewrite_in_place(int unit, std::string_view name, std::string_view records) {
-  const std::string file(name);
-  int fd = -1;
-  if (int code = os::open_to_rewrite(native_path(name), fd); code != 0) {
-    fail_io("open error", unit, file, open_error_text(code));
-  }
-  int code = os::write_all(fd, records);
-  if (code == 0) code = os::truncate(fd, static_cast<std::int64_t>(records.size()));
-  int closed = os::close(fd);
-  if (code == 0) code = closed;
-  if (code != 0) fail_io(kWriteError, unit, file, os::error_text(code));
-}
 
 }  // namespace serigen

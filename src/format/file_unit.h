@@ -5,10 +5,12 @@
 // temporary file beside it (<name>.serigen-tmp), made when the unit is
 // opened, closed with every error checked and then renamed over the file,
 // so that a failed write, an interrupt or a crash leaves either the old
-// file or the new one. Later records are appended. A device at the path is
+// file or the new one. Later records are appended whole: a write cut short
+// is cut back to the records before it. A device at the path is
 // written in place; a FIFO or a socket is refused.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -83,7 +85,7 @@ class FileUnit {
   void close();
 
  private:
-  [[noreturn]] void write_failed(int code);
+  [[noreturn]] void write_failed(int code, std::string_view more = {});
   void replace_whole();
   int create_temporary();
   void drop_temporary();
@@ -101,6 +103,7 @@ class FileUnit {
   std::string temporary_;  // native path of the temporary file, while it exists
   int temporary_fd_ = -1;
   std::string pending_;  // records not yet handed to the system
+  std::int64_t size_ = 0;  // the length of the file's whole records, once replaced
 };
 
 // What stands at a native path that is to be read whole: 0 for a regular
@@ -111,10 +114,5 @@ int regular_file_at(const std::string& path);
 // it when it is shorter; returns as regular_file_at does, or EIO when the
 // file cannot be read.
 int read_whole_file(const std::string& path, std::size_t limit, std::string& text);
-
-// Replaces the file `name` by `records` with one open, one write and a cut
-// to the new length, never through a link. Failures end the run with an
-// input/output error ("open error" or "write error").
-void rewrite_in_place(int unit, std::string_view name, std::string_view records);
 
 }  // namespace serigen

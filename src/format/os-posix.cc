@@ -67,16 +67,16 @@ int open_or_create(const std::string& path, int& fd, bool follow_links) {
   return open_fd(path, O_WRONLY | O_CREAT | (follow_links ? 0 : O_NOFOLLOW), fd);
 }
 
-int open_to_rewrite(const std::string& path, int& fd) {
-  return open_fd(path, O_WRONLY | O_CREAT | O_NOFOLLOW, fd, false);
-}
-
 int open_append(const std::string& path, int& fd) { return open_fd(path, O_WRONLY | O_APPEND | O_NOFOLLOW, fd); }
 
 int open_for_lock(const std::string& path, int& fd) { return open_fd(path, O_RDONLY | O_NOFOLLOW, fd); }
 
 int write_all(int fd, std::string_view data) {
-  if (int code = 0; injected_failure(Call::Write, code)) return code;
+  if (int code = 0; injected_failure(Call::Write, code)) {
+    // As a full disk does: the first part goes out, then the write fails.
+    if (!data.empty()) (void)::write(fd, data.data(), data.size() / 2);
+    return code;
+  }
   while (!data.empty()) {
     errno = 0;
     ssize_t n = ::write(fd, data.data(), data.size());

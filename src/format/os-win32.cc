@@ -51,14 +51,17 @@ int create_new(const std::string& path, int& fd) {
 
 int open_or_create(const std::string& path, int& fd, bool) { return open_fd(path, _O_WRONLY | _O_CREAT, fd); }
 
-int open_to_rewrite(const std::string& path, int& fd) { return open_fd(path, _O_WRONLY | _O_CREAT, fd); }
 
 int open_append(const std::string& path, int& fd) { return open_fd(path, _O_WRONLY | _O_APPEND, fd); }
 
 int open_for_lock(const std::string& path, int& fd) { return open_fd(path, _O_RDONLY, fd); }
 
 int write_all(int fd, std::string_view data) {
-  if (int code = 0; injected_failure(Call::Write, code)) return code;
+  if (int code = 0; injected_failure(Call::Write, code)) {
+    // As a full disk does: the first part goes out, then the write fails.
+    if (!data.empty()) (void)::_write(fd, data.data(), static_cast<unsigned>(data.size() / 2));
+    return code;
+  }
   while (!data.empty()) {
     errno = 0;
     unsigned chunk = data.size() > 0x40000000u ? 0x40000000u : static_cast<unsigned>(data.size());

@@ -25,11 +25,6 @@ int create_new(const std::string& path, int& fd);
 // Opens a file for writing, creating it when missing (0666 less the umask),
 // without truncating it.
 int open_or_create(const std::string& path, int& fd, bool follow_links);
-// Opens a small file that is rewritten whole for writing, creating it when
-// missing, never through a link; a FIFO with no reader fails at once. The
-// type is not checked, to keep the call cheap: nothing is lost if such a
-// file is a FIFO with a reader.
-int open_to_rewrite(const std::string& path, int& fd);
 // Opens a file for appending.
 int open_append(const std::string& path, int& fd);
 // Opens a file or directory for reading only, never through a link, for a
@@ -100,7 +95,8 @@ void keep_on_interrupt(const std::string& path);
 std::string error_text(int code);
 
 // The failure seam for tests: the n-th call (from 1) of `call` from now on
-// fails with `code`, once. Nothing is injected unless a test asks.
+// fails with `code`, once; a failed write first writes half its data, as a
+// full disk does. Nothing is injected unless a test asks.
 enum class Call { CreateNew, Write, Close, Replace };
 void fail_call(Call call, int nth, int code);
 // Called by the calls above: true, with the code, when this call is to fail.

@@ -11,7 +11,7 @@
 namespace serigen {
 
 void open_chain_list(Console& con, FileUnit& chain) {
-  const int status = chain.open();
+  const int status = chain.open(WhenMissing::CreateWithRecords);
   if (status == 0) return;
   // A link or a FIFO at the list is never written through.
   if (status == ELOOP || status == os::kNotAFile)

@@ -12,7 +12,9 @@ namespace serigen {
 
 inline constexpr std::string_view kChainListPath = "event\\events_to_follow.txt";
 
-// Opens the list before the first event, never through a link. A link or
+// Opens the list before the first event, never through a link; the list is
+// made or replaced by its first line, so a run that writes no event leaves
+// it as it was. A link or
 // a FIFO there is an open error; a list that cannot be opened otherwise is
 // reported on the error stream and the run goes on without it.
 void open_chain_list(Console& con, FileUnit& chain);

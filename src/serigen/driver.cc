@@ -105,6 +105,24 @@ void warn_no_events(Console& con, std::int32_t count) {
   if (count < 1) warn(con, "the number of events is " + std::to_string(count) + ", so no event file is written");
 }
 
+// What the scratch files hold: temp1.fls the date of the last event
+// reached, temp2.fls the first event's name, temp3.fls the last event's
+// file names, temp5.fls the step records of the last event after the first
+// (a series of one event leaves it as it was).
+struct ScratchRecords {
+  std::string date;
+  std::string first_name;
+  std::string names;
+  std::string step;
+};
+
+void write_scratch_files(const ScratchRecords& r) {
+  if (!r.step.empty()) write_scratch("temp5.fls", r.step);
+  write_scratch("temp1.fls", r.date);
+  write_scratch("temp2.fls", r.first_name);
+  write_scratch("temp3.fls", r.names);
+}
+
 // --save-config: the answers as an answer file, replaced whole.
 void save_answers(const std::string& path, const Answers& answers) {
   const std::string text = answer_file_text(answers);
@@ -189,27 +207,43 @@ void run(Console& con, const RunOptions& options, const CommandRunner& run_comma
   // event.
   for (const FileName& file : extension.listed) list_event(chain, file);
 
-  for (const SeriesEvent& e : reckon_series(con, answers)) {
-    // The scratch files a run of the whole series leaves: temp2.fls holds
-    // the first event's name, the others the last event's.
-    if (e.number <= listed) {
-      if (e.number == 1) write_scratch("temp2.fls", name_records(e.event));
-      continue;
+  // The scratch files are written just before the first event file, and
+  // again when the run ends: with the records of the last event reached.
+  ScratchRecords scratch;
+  bool reached = false;
+  try {
+    for (const SeriesEvent& e : reckon_series(con, answers)) {
+      if (e.number == 1) scratch.first_name = name_records(e.event);
+      if (e.number <= listed) continue;
+      const bool first = e.number == listed + 1;
+      if (first) {
+        answers = ask_questions(con, Stage::Model, given, answers);
+        if (!options.save_config.empty()) save_answers(options.save_config, answers);
+      }
+      const NameTable names = build_name_table(answers.basin, answers.designation, e.event.name);
+      scratch.date = date_records(e.event);
+      scratch.names = names.records;
+      if (e.number > 1) scratch.step = e.step_records;
+      if (first) {
+        overwrite_warning(con, !options.yes, run_command);
+        write_scratch_files(scratch);
+        reached = true;
+      }
+      write_event(con, answers, e.event, names.files);
+      confirm_event(con, names.files.event, chain);
     }
-    const bool first = e.number == listed + 1;
-    if (e.number > 1) write_scratch("temp5.fls", e.step_records);
-    write_scratch("temp1.fls", date_records(e.event));
-    if (e.number == 1) write_scratch("temp2.fls", name_records(e.event));
-    if (first) {
-      answers = ask_questions(con, Stage::Model, given, answers);
-      if (!options.save_config.empty()) save_answers(options.save_config, answers);
+  } catch (...) {
+    // A stop at an event leaves that event's scratch files, as a run always
+    // has; the stop's own report is the one given.
+    if (reached) {
+      try {
+        write_scratch_files(scratch);
+      } catch (...) {
+      }
     }
-    const NameTable names = build_name_table(answers.basin, answers.designation, e.event.name);
-    write_scratch("temp3.fls", names.records);
-    if (first) overwrite_warning(con, !options.yes, run_command);
-    write_event(con, answers, e.event, names.files);
-    confirm_event(con, names.files.event, chain);
+    throw;
   }
+  if (reached) write_scratch_files(scratch);
   chain.close();
 
   warn_no_events(con, answers.event_count);

@@ -187,23 +187,6 @@ TEST(FileUnit, ARefusedLinkOrAFifoIsNeverOpened) {
   EXPECT_EQ(fifo.open(WhenMissing::CreateWithRecords), os::kNotAFile);  // at once: no reader is waited for
 }
 
-TEST(FileUnit, ScratchFilesAreRewrittenInPlaceAndNeverThroughALink) {
-  ScratchDir dir;
-  spit("temp1.fls", "a longer old line\r\n");
-  rewrite_in_place(kUnit, "temp1.fls", "2010\r\n");
-  EXPECT_EQ(slurp("temp1.fls"), "2010\r\n");
-  spit("victim.txt", "keep\r\n");
-  fs::create_symlink("victim.txt", "temp3.fls");
-  try {
-    rewrite_in_place(kUnit, "temp3.fls", "x\r\n");
-    ADD_FAILURE() << "written through the link";
-  } catch (const IoFailure& e) {
-    EXPECT_EQ(e.kind, "open error");
-    EXPECT_EQ(e.file, "temp3.fls");
-  }
-  EXPECT_EQ(slurp("victim.txt"), "keep\r\n");
-}
-
 TEST(FileUnit, AFullDiskIsAWriteError) {
   ScratchDir dir;
   std::error_code ec;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <new>
 #include <stdexcept>
 
@@ -105,7 +106,9 @@ TEST(Driver, InputErrorsExitWithStatusTwo) {
   EXPECT_EQ(r.err,
             "serigen: end-of-file during read: the answers end before the answer to \"will you be running the snow "
             "melt  routines? y/n\" (line 6 of the answers); give --snow y|n, or snow = y|n in the answer file\n");
-  EXPECT_TRUE(fs::exists("temp1.fls"));  // written before the end of input stays
+  // Nothing is written before the first event file.
+  EXPECT_FALSE(fs::exists("temp1.fls"));
+  EXPECT_FALSE(fs::exists("event/events_to_follow.txt"));
 }
 
 // At a terminal an answer that is not taken gets a one-line hint and the
@@ -154,10 +157,20 @@ TEST(Driver, EveryFailingSystemCallLeavesEveryFileOldOrNew) {
   const std::string old_answers = "na\n3\n1\n2010 06 15 00\n24\nn\nn\nn\nn\nn\nn\nn\nn\ngr10k\n\n\n";
   const std::string new_answers = kSeries + kFirstEvent + "\n\n";
   std::map<std::string, std::string> old_files, new_files;
+  // A run that stops at event k leaves the scratch files of event k: those
+  // a run of the first k events leaves.
+  std::map<std::string, std::set<std::string>> scratch_reached;
   {
     ScratchDir dir;
     ASSERT_EQ(run_session(old_answers).status, 0);
     old_files = files_below(dir.path());
+    for (const char* k : {"1", "2", "3"}) {
+      ScratchDir first_k;
+      ASSERT_EQ(run_session("na\n" + std::string(k) + "\n1\n2010 06 15 00\n" + kFirstEvent + "\n\n").status, 0);
+      for (const auto& [name, content] : files_below(first_k.path())) {
+        if (name.ends_with(".fls")) scratch_reached[name].insert(content);
+      }
+    }
     ASSERT_EQ(run_session(new_answers).status, 0);
     new_files = files_below(dir.path());
   }
@@ -181,11 +194,15 @@ TEST(Driver, EveryFailingSystemCallLeavesEveryFileOldOrNew) {
       EXPECT_TRUE(r.err.starts_with("serigen: ")) << label << r.err;
       for (const auto& [name, content] : files_below(dir.path())) {
         EXPECT_FALSE(name.ends_with(".serigen-tmp")) << label << ": " << name;
-        if (name.ends_with(".evt") || (name.ends_with(".txt") && name != "evt_info.txt")) {
-          const bool old_or_new = content == old_files[name] || content == new_files[name] ||
-                                  (name.ends_with("events_to_follow.txt") && new_files[name].starts_with(content));
-          EXPECT_TRUE(old_or_new) << label << ": " << name;
-        }
+        if (name == "evt_info.txt") continue;
+        // The chain list may also hold the first lines of the new one, but
+        // only whole lines.
+        const bool whole_lines_of_new = name.ends_with("events_to_follow.txt") &&
+                                        new_files[name].starts_with(content) &&
+                                        (content.empty() || content.ends_with("\r\n"));
+        EXPECT_TRUE(content == old_files[name] || content == new_files[name] || whole_lines_of_new ||
+                    scratch_reached[name].contains(content))
+            << label << ": " << name << " holds \"" << content << "\"";
       }
       ASSERT_LT(nth, 100) << label << ": the run never got past the failure";
     }
@@ -196,7 +213,9 @@ TEST(Driver, NoRoomForATemporaryStopsBeforeTheFileIsTouched) {
   ScratchDir dir;
   ASSERT_EQ(run_session(kSeries + kFirstEvent + "\n\n").status, 0);
   spit("event/20100701.evt", "old\r\n");
-  os::fail_call(os::Call::CreateNew, 3, ENOSPC);  // the chain list's, the first event's, then the second's
+  // The chain list's, temp1.fls's, temp2.fls's and temp3.fls's, the first
+  // event's, then the second's.
+  os::fail_call(os::Call::CreateNew, 6, ENOSPC);
   auto r = run_session(kSeries + kFirstEvent + "\n\n");
   os::fail_call(os::Call::CreateNew, 0, 0);
   EXPECT_EQ(r.status, 2);

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -317,6 +318,40 @@ TEST(FailureInjection, LinksAtEventPathsAndStrayInput) {
             "serigen: --no-clobber: event files of this series exist already: event\\20100701.evt; nothing was "
             "written\n");
   EXPECT_EQ(file_tree(work), before);
+  fs::remove_all(work);
+}
+
+// A chain list that meets a file-size limit keeps whole lines: the run
+// stops (exit 2) with the lines of the events it wrote, and --extend then
+// completes the series as one run would have written it.
+TEST(FailureInjection, ChainListUnderAFileSizeLimitKeepsWholeLines) {
+  const std::vector<std::string> series = {
+      "--designation=na", "--events=100",         "--months=1",      "--start=2010 06 15 00", "--report-step=1",
+      "--snow=n",         "--disaggregate=n",     "--evaporation=n", "--reservoir-inflow=n",  "--wetland=n",
+      "--diversions=n",   "--lake-evaporation=n", "--ice=n",         "--basin=gr10k",         "--yes"};
+  RunOptions whole;
+  whole.args = series;
+  fs::path expected = fresh_directory("size-limit-whole");
+  ASSERT_EQ(run_binary(expected, "", whole).status, 0);
+  const std::string full_list = read_file(expected / "event/events_to_follow.txt");
+
+  fs::path work = fresh_directory("size-limit");
+  RunOptions limited = whole;
+  limited.file_size_limit = 8;  // 4 KiB: an event file fits, the list of 100 does not
+  BinaryRun run = run_binary(work, "", limited);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "serigen: write error (unit 90, file event\\events_to_follow.txt): File too large\n");
+  const std::string cut = read_file(work / "event/events_to_follow.txt");
+  ASSERT_FALSE(cut.empty());
+  EXPECT_TRUE(cut.ends_with("\r\n"));
+  EXPECT_TRUE(full_list.starts_with(cut));
+  const std::size_t listed = static_cast<std::size_t>(std::count(cut.begin(), cut.end(), '\n'));
+  RunOptions extend;
+  extend.args = {"--extend", std::to_string(100 - listed), "--yes"};
+  run = run_binary(work, "", extend);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(file_tree(work), file_tree(expected));
+  fs::remove_all(expected);
   fs::remove_all(work);
 }
 

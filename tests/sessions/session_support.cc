@@ -87,7 +87,7 @@ BinaryRun run_binary(const fs::path& work, const std::string& answers, const Run
     in << answers;
   }
   std::string command = "cd " + quoted(work.string()) + " && ";
-  if (options.file_size_limit) command += "ulimit -f 2 && ";
+  if (options.file_size_limit > 0) command += "ulimit -f " + std::to_string(options.file_size_limit) + " && ";
   // A run that waited for ever would hang the tests: it is ended instead.
   command += "timeout --kill-after=5 60 " + quoted(SERIGEN_BINARY);
   for (const std::string& a : options.args) command += " " + quoted(a);
@@ -98,7 +98,7 @@ BinaryRun run_binary(const fs::path& work, const std::string& answers, const Run
   }
   if (options.stdout_closed) {
     command += " >&-";
-  } else if (options.file_size_limit) {
+  } else if (options.file_size_limit > 0) {
     command += " > /dev/null";  // the limit would cut the console output too
   } else {
     command += " > " + (options.stdout_to_dev_full ? std::string("/dev/full") : quoted((io / "out").string()));

@@ -23,7 +23,7 @@ struct RunOptions {
   bool stdout_closed = false;          // >&-
   bool run_info_locked = false;        // another process holds the lock on evt_info.txt
   bool event_dir_locked = false;       // another process holds the lock on the event directory
-  bool file_size_limit = false;        // ulimit -f 2 (1 KiB), SIGXFSZ as it comes
+  int file_size_limit = 0;             // ulimit -f N, in blocks of 512 bytes; SIGXFSZ as it comes
   bool stdin_closed = false;           // <&-
   std::filesystem::path given;         // a tree copied into the directory first
   std::filesystem::path answers_from;  // standard input from this file, in place of the answers

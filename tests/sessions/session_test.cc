@@ -54,7 +54,7 @@ TEST_P(Session, MatchesByteForByte) {
     if (flag == "stderr-to-stdout") options.stderr_to_stdout = true;
     if (flag == "stdout-closed") options.stdout_closed = true;
     if (flag == "evt-info-locked") options.run_info_locked = true;
-    if (flag == "file-size-limit") options.file_size_limit = true;
+    if (flag == "file-size-limit") options.file_size_limit = 2;
     if (flag == "event-dir-locked") options.event_dir_locked = true;
     if (flag == "stdin-closed") options.stdin_closed = true;
   }
@@ -64,7 +64,7 @@ TEST_P(Session, MatchesByteForByte) {
 
   EXPECT_EQ(run.status, std::stoi(read_file(c / "status")));
   EXPECT_EQ(first_difference(read_file(c / "stderr"), run.err), "") << "standard error";
-  if (!options.stdout_to_dev_full && !options.stdout_closed && !options.file_size_limit) {
+  if (!options.stdout_to_dev_full && !options.stdout_closed && options.file_size_limit == 0) {
     EXPECT_EQ(first_difference(read_file(c / "stdout"), run.out), "") << "standard output";
   }
   auto expected = file_tree(c / "expected");
