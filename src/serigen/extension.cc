@@ -64,7 +64,8 @@ std::string named_file(const std::string& line) { return line.substr(line.find_f
 Extension series_to_extend(std::int32_t more) {
   const std::vector<std::string> lines = chain_lines();
   const std::string last = named_file(lines.back());
-  if (!last.ends_with(".evt") || !std::filesystem::is_regular_file(native_path(last))) {
+  std::error_code ec;
+  if (!last.ends_with(".evt") || !std::filesystem::is_regular_file(native_path(last), ec)) {
     cannot_extend("the last line of " + std::string(kChainListPath) + " names no event file here (\"" + excerpt(last) +
                   "\")");
   }
