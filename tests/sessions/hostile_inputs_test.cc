@@ -171,6 +171,16 @@ TEST(HostileInputs, OneShortLineAndNothingWritten) {
        1,
        "serigen: --extend: the first line of event\\events_to_follow.txt names no event of a series (\"event\\" +
            std::string(34, 'x') + "...\")"},
+      {"a name too long for the system",
+       true,
+       [](const fs::path& w) {
+         write(w / "event/events_to_follow.txt",
+               " event\\20100615.evt\r\n event\\" + std::string(300, '7') + ".evt\r\n");
+       },
+       {"--extend", "1", "--yes"},
+       1,
+       "serigen: --extend: the last line of event\\events_to_follow.txt names no event file here (\"event\\" +
+           std::string(34, '7') + "...\")"},
       {"byte-order mark in the chain list",
        true,
        [](const fs::path& w) {
