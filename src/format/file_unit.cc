@@ -180,6 +180,7 @@ int read_whole_file(const std::string& path, std::size_t limit, std::string& tex
     text.append(piece, static_cast<std::size_t>(in.gcount()));
   }
   if (in.bad()) return EIO;
+  os::whole_file_read(path);
   return 0;
 }
 

@@ -12,6 +12,7 @@ struct Planned {
   int code = 0;
 };
 std::array<Planned, 4> planned;
+std::function<void(const std::string&)> read_hook;
 
 }  // namespace
 
@@ -25,5 +26,11 @@ bool injected_failure(Call call, int& code) {
 }
 
 bool failure_pending(Call call) { return planned[static_cast<std::size_t>(call)].remaining > 0; }
+
+void on_whole_file_read(std::function<void(const std::string&)> hook) { read_hook = std::move(hook); }
+
+void whole_file_read(const std::string& path) {
+  if (read_hook) read_hook(path);
+}
 
 }  // namespace serigen::os

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -103,5 +104,9 @@ void fail_call(Call call, int nth, int code);
 bool injected_failure(Call call, int& code);
 // Whether a failure planned for `call` has not happened yet.
 bool failure_pending(Call call);
+// A test's hook, called with the native path of every file read whole just
+// after it is read: a test holds a run there while another one runs.
+void on_whole_file_read(std::function<void(const std::string&)> hook);
+void whole_file_read(const std::string& path);
 
 }  // namespace serigen::os

@@ -181,6 +181,11 @@ void run(Console& con, const RunOptions& options, const CommandRunner& run_comma
   say(con, {kSeeInfo});
   check_event_directory();
   for (const std::string& w : options.warnings) warn(con, w);
+  // The chain list and the event files are read only under the locks, so
+  // that what --extend grows and --no-clobber judges is what is there when
+  // the run writes.
+  const RunLocks locks(con, options.plan ? LockFor::Reading : LockFor::Writing);
+  if (!options.plan) remove_unfinished_files();
   // --extend: the series that the chain list names gives every answer, and
   // its events are there already.
   Extension extension;
@@ -191,16 +196,8 @@ void run(Console& con, const RunOptions& options, const CommandRunner& run_comma
   const GivenAnswers& given = options.extend > 0 ? extension.given : options.given;
   const std::int64_t listed = std::ssize(extension.listed);
   if (options.plan) return plan(con, options, given, listed);
-  Answers answers;
-  // With --no-clobber nothing at all is made before the series is known to
-  // be new, so the series questions come first.
-  if (options.no_clobber) {
-    answers = ask_questions(con, Stage::Series, given, answers);
-    refuse_to_clobber(answers, listed);
-  }
-  const RunLocks locks(con);
-  remove_unfinished_files();
-  if (!options.no_clobber) answers = ask_questions(con, Stage::Series, given, answers);
+  Answers answers = ask_questions(con, Stage::Series, given, {});
+  if (options.no_clobber) refuse_to_clobber(answers, listed);
   FileUnit chain(kUnitChainList, kChainListPath, Links::Refuse);
   open_chain_list(con, chain);
   // The list is replaced by all its lines, old and new, with the first new

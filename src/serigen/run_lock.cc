@@ -38,9 +38,14 @@ RunLocks::~RunLocks() {
   if (run_info_ >= 0) os::close_quietly(run_info_);
 }
 
-RunLocks::RunLocks(Console& con) {
-  run_info_ = open_run_info();
-  switch (os::try_lock(run_info_)) {
+RunLocks::RunLocks(Console& con, LockFor purpose) {
+  const bool writing = purpose == LockFor::Writing;
+  if (writing) {
+    run_info_ = open_run_info();
+  } else if (os::open_for_lock(kRunInfo, run_info_) != 0) {
+    run_info_ = -1;
+  }
+  switch (run_info_ < 0 ? os::Lock::Taken : os::try_lock(run_info_)) {
     case os::Lock::Taken:
       break;
     case os::Lock::HeldByAnother:
@@ -48,8 +53,10 @@ RunLocks::RunLocks(Console& con) {
           "serigen: another serigen run is working in this directory (evt_info.txt is locked); "
           "wait for it to end, or run in another directory");
     case os::Lock::NotSupported:
-      warn(con, "evt_info.txt cannot be locked here (" + os::error_text(errno) +
-                    "); make sure no other serigen run works in this directory");
+      if (writing) {
+        warn(con, "evt_info.txt cannot be locked here (" + os::error_text(errno) +
+                      "); make sure no other serigen run works in this directory");
+      }
       break;
   }
   int code = 0;
@@ -65,7 +72,7 @@ RunLocks::RunLocks(Console& con) {
     }
     case os::Lock::NotSupported:
       // Code 0: a system where the lock on evt_info.txt stands alone.
-      if (code != 0) {
+      if (code != 0 && writing) {
         warn(con, "the event directory cannot be locked here (" + os::error_text(code) +
                       "); make sure no other serigen run writes to it");
       }

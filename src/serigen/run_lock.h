@@ -12,9 +12,14 @@ namespace serigen {
 // around the lock. The locks hold while the object lives. A second run
 // stops (exit 1) with a message that names what is locked; a file system
 // that cannot lock gives one warning line and the run goes on.
+// A run that writes nothing (--plan) locks what is there to lock, so that
+// it reads no half-written series, and makes nothing: evt_info.txt only when
+// it exists, and no warning where a lock cannot be taken.
+enum class LockFor { Writing, Reading };
+
 class RunLocks {
  public:
-  explicit RunLocks(Console& con);
+  explicit RunLocks(Console& con, LockFor purpose = LockFor::Writing);
   ~RunLocks();
   RunLocks(const RunLocks&) = delete;
   RunLocks& operator=(const RunLocks&) = delete;

@@ -209,6 +209,57 @@ TEST(Driver, EveryFailingSystemCallLeavesEveryFileOldOrNew) {
   }
 }
 
+// Two runs at once: --extend is held just as it reads the chain list, and
+// another run goes to its end right then. The list is read only under the
+// run's locks, so the other run stops with the lock message and --extend
+// completes: the list names one whole series, never one made from a stale
+// copy.
+TEST(Driver, ARunHeldAtItsReadOfTheChainListKeepsOthersOut) {
+  RunOptions extend_one;
+  extend_one.extend = 1;
+  extend_one.yes = true;
+  const std::string four_events = "na\n4\n1\n2010 06 15 00\n" + kFirstEvent + "\n\n";
+  std::string four_listed;
+  {
+    ScratchDir dir;
+    ASSERT_EQ(run_session(four_events).status, 0);
+    four_listed = slurp("event/events_to_follow.txt");
+  }
+  struct Other {
+    std::string label;
+    std::string answers;
+    RunOptions options;
+  };
+  const std::vector<Other> others = {
+      {"another --extend 1", "", extend_one},
+      {"a run of a longer series", "na\n6\n1\n2010 06 15 00\n" + kFirstEvent + "\n\n", {}},
+  };
+  for (const Other& other : others) {
+    ScratchDir dir;
+    ASSERT_EQ(run_session(kSeries + kFirstEvent + "\n\n").status, 0);
+    test::SessionResult a{-1, {}, {}, {}};
+    bool held = false;
+    os::on_whole_file_read([&](const std::string& path) {
+      if (held || !path.ends_with("events_to_follow.txt")) return;
+      held = true;  // the other run reads the list too
+      a = run_session(other.answers, false, other.options);
+    });
+    const test::SessionResult b = run_session("", false, extend_one);
+    os::on_whole_file_read({});
+    EXPECT_EQ(a.status, 1) << other.label << a.err;
+    EXPECT_EQ(a.err,
+              "serigen: another serigen run is working in this directory (evt_info.txt is locked); wait for it to "
+              "end, or run in another directory\n")
+        << other.label;
+    EXPECT_EQ(b.status, 0) << other.label << b.err;
+    EXPECT_EQ(slurp("event/events_to_follow.txt"), four_listed) << other.label;
+    for (const auto& entry : fs::directory_iterator("event")) {
+      const std::string name = entry.path().filename().string();
+      if (name.ends_with(".evt")) EXPECT_NE(four_listed.find(name), std::string::npos) << other.label << ": " << name;
+    }
+  }
+}
+
 TEST(Driver, NoRoomForATemporaryStopsBeforeTheFileIsTouched) {
   ScratchDir dir;
   ASSERT_EQ(run_session(kSeries + kFirstEvent + "\n\n").status, 0);

@@ -317,7 +317,10 @@ TEST(FailureInjection, LinksAtEventPathsAndStrayInput) {
   EXPECT_EQ(run.err,
             "serigen: --no-clobber: event files of this series exist already: event\\20100701.evt; nothing was "
             "written\n");
-  EXPECT_EQ(file_tree(work), before);
+  auto after = file_tree(work);
+  EXPECT_EQ(after["evt_info.txt"], "");  // the lock, taken before the event files are looked at
+  after.erase("evt_info.txt");
+  EXPECT_EQ(after, before);
   fs::remove_all(work);
 }
 
