@@ -22,9 +22,9 @@ void open_chain_list(Console& con, FileUnit& chain) {
 
 void list_event(FileUnit& chain, const FileName& event_file) { chain.write_list({Fixed<72>(event_file.view())}); }
 
-void confirm_event(Console& con, const FileName& event_file, FileUnit& chain) {
+void confirm_event(Console& con, const FileName& event_file, FileUnit& chain, bool quiet) {
   // The console line gives the path in 60 columns, the chain line in 72.
-  say(con, {Fixed<60>(event_file.view()), "... created"});
+  if (!quiet) say(con, {Fixed<60>(event_file.view()), "... created"});
   list_event(chain, event_file);
   chain.flush();  // the list holds every confirmed event, whatever comes next
 }

@@ -22,7 +22,8 @@ void open_chain_list(Console& con, FileUnit& chain);
 // The chain line of an event file, waiting for the next flush.
 void list_event(FileUnit& chain, const FileName& event_file);
 
-// After the event file is written: the "... created" line and the chain line.
-void confirm_event(Console& con, const FileName& event_file, FileUnit& chain);
+// After the event file is written: the "... created" line (unless `quiet`)
+// and the chain line.
+void confirm_event(Console& con, const FileName& event_file, FileUnit& chain, bool quiet = false);
 
 }  // namespace serigen

@@ -60,7 +60,8 @@ std::string help_footer() {
          "more events after the last one that event\\events_to_follow.txt names, with\n"
          "the answers read back from that event file; the chain list then names the\n"
          "whole series. A scheduled task that adds each month's event runs\n"
-         "  serigen -C DIR --extend 1 --yes\n"
+         "  serigen -C DIR --extend 1 --yes --quiet\n"
+         "which prints nothing when all goes well: only warnings and failures.\n"
          "serigen --from FILE takes every answer but the number of events and the\n"
          "start from an event file; to turn an old series into an answer file:\n"
          "  serigen --from event\\20101201.evt --start \"2011 01 01\" --events 12 \\\n"
@@ -185,6 +186,8 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
       ->type_name("FILE");
   app.add_flag("--yes", options.yes, "show the overwrite warning without pausing");
   app.add_flag("--no-clobber", options.no_clobber, "refuse to start when an event file of the series exists");
+  app.add_flag("-q,--quiet", options.quiet,
+               "say nothing when all goes well (no banners, confirmations or closing lines); for scheduled tasks");
   app.add_flag("--plan", options.plan, "show the series and what is there now; write nothing");
   std::string from_file;
   app.add_option("--from", from_file, "take every answer but the number of events and the start from this event file")

@@ -165,10 +165,10 @@ void refuse_to_clobber(const Answers& series, std::int64_t listed) {
 // --plan: the answers, then the series as a table; nothing is written but
 // the answer file of --save-config.
 void plan(Console& con, const RunOptions& options, const GivenAnswers& given, std::int64_t listed) {
-  Answers answers = ask_questions(con, Stage::Series, given, {});
+  Answers answers = ask_questions(con, Stage::Series, given, {}, options.quiet);
   const Series series = reckon_series(con, answers);
   if (answers.event_count >= 1) {
-    answers = ask_questions(con, Stage::Model, given, answers);
+    answers = ask_questions(con, Stage::Model, given, answers, options.quiet);
     if (!options.save_config.empty()) save_answers(options.save_config, answers);
   }
   show_plan(con, series, listed);
@@ -176,9 +176,11 @@ void plan(Console& con, const RunOptions& options, const GivenAnswers& given, st
 }
 
 void run(Console& con, const RunOptions& options, const CommandRunner& run_command) {
-  say_lines(con, kStartBanner);
-  say(con, {});
-  say(con, {kSeeInfo});
+  if (!options.quiet) {
+    say_lines(con, kStartBanner);
+    say(con, {});
+    say(con, {kSeeInfo});
+  }
   check_event_directory();
   for (const std::string& w : options.warnings) warn(con, w);
   // The chain list and the event files are read only under the locks, so
@@ -196,7 +198,7 @@ void run(Console& con, const RunOptions& options, const CommandRunner& run_comma
   const GivenAnswers& given = options.extend > 0 ? extension.given : options.given;
   const std::int64_t listed = std::ssize(extension.listed);
   if (options.plan) return plan(con, options, given, listed);
-  Answers answers = ask_questions(con, Stage::Series, given, {});
+  Answers answers = ask_questions(con, Stage::Series, given, {}, options.quiet);
   if (options.no_clobber) refuse_to_clobber(answers, listed);
   FileUnit chain(kUnitChainList, kChainListPath, Links::Refuse);
   open_chain_list(con, chain);
@@ -214,7 +216,7 @@ void run(Console& con, const RunOptions& options, const CommandRunner& run_comma
       if (e.number <= listed) continue;
       const bool first = e.number == listed + 1;
       if (first) {
-        answers = ask_questions(con, Stage::Model, given, answers);
+        answers = ask_questions(con, Stage::Model, given, answers, options.quiet);
         if (!options.save_config.empty()) save_answers(options.save_config, answers);
       }
       const NameTable names = build_name_table(answers.basin, answers.designation, e.event.name);
@@ -222,12 +224,12 @@ void run(Console& con, const RunOptions& options, const CommandRunner& run_comma
       scratch.names = names.records;
       if (e.number > 1) scratch.step = e.step_records;
       if (first) {
-        overwrite_warning(con, !options.yes, run_command);
+        overwrite_warning(con, !options.yes, run_command, options.quiet);
         write_scratch_files(scratch);
         reached = true;
       }
       write_event(con, answers, e.event, names.files);
-      confirm_event(con, names.files.event, chain);
+      confirm_event(con, names.files.event, chain, options.quiet);
     }
   } catch (...) {
     // A stop at an event leaves that event's scratch files, as a run always
@@ -244,6 +246,7 @@ void run(Console& con, const RunOptions& options, const CommandRunner& run_comma
   chain.close();
 
   warn_no_events(con, answers.event_count);
+  if (options.quiet) return;
   say_lines(con, kClosingLines);
   say(con, {});
   say_lines(con, kClosingBanner);
@@ -260,7 +263,7 @@ int end_with(Console& con, std::string_view message, int status) {
     con.err << io_failure_report(f) << '\n' << std::flush;
     return kExitIoError;
   }
-  con.err << message << '\n' << std::flush;
+  if (!message.empty()) con.err << message << '\n' << std::flush;
   return status;
 }
 
@@ -269,7 +272,7 @@ int end_with(Console& con, std::string_view message, int status) {
 int run_serigen(Console& con, const RunOptions& options, const CommandRunner& run_command) {
   try {
     run(con, options, run_command);
-    return end_with(con, "Normal ending", kExitNormal);
+    return end_with(con, options.quiet ? "" : "Normal ending", kExitNormal);
   } catch (const ProgramStop& stop) {
     return end_with(con, stop.message, stop.status);
   } catch (const UsageError& e) {

@@ -18,6 +18,7 @@ struct RunOptions {
   bool plan = false;                  // show the series; write nothing
   std::string save_config;            // write the answers to this answer file
   std::int32_t extend = 0;            // add this many events to the series of the chain list
+  bool quiet = false;                 // say nothing when all goes well: for scheduled tasks
   std::vector<std::string> warnings;  // from reading the answers, shown when the run starts
 };
 

@@ -15,7 +15,7 @@ namespace {
 
 // Started from Explorer, the console window would close with the program,
 // before its last lines can be read: it waits for Enter first. Never in a
-// script, a scheduled task, a pipe, or with --yes or --plan.
+// script, a scheduled task, a pipe, or with --yes, --plan or --quiet.
 int finish(int status, bool may_wait) {
   if (may_wait && serigen::os::has_console_window_of_its_own() && serigen::os::is_terminal(0)) {
     std::cout << "Press Enter to close this window" << std::endl;
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
     }
     return finish(serigen::kExitNormal, true);
   }
-  const bool may_wait = !command_line.options.yes && !command_line.options.plan;
+  const bool may_wait = !command_line.options.yes && !command_line.options.plan && !command_line.options.quiet;
   // serigen FILE: the answer lines come from FILE in place of standard input.
   std::ifstream answer_lines;
   if (!command_line.answer_lines.empty()) {

@@ -123,7 +123,11 @@ NameTable build_name_table(const Fixed<8>& basin, const Fixed<8>& designation, c
   return {std::move(t), files};
 }
 
-void overwrite_warning(Console& con, bool pauses, const CommandRunner& run_command) {
+void overwrite_warning(Console& con, bool pauses, const CommandRunner& run_command, bool quiet) {
+  if (quiet && !pauses) {
+    refuse_answer_out_of_step(con);
+    return;
+  }
   for (std::string_view line : kWarning) say(con, {line});
   if (pauses) {
     wait_for_enter(con, run_command, "Hit enter to continue");

@@ -36,7 +36,8 @@ NameTable build_name_table(const Fixed<8>& basin, const Fixed<8>& designation, c
 // The overwrite warning with its two pauses (without them when `pauses` is
 // false), shown before the first event file is written.
 // With answers from a file or a pipe and no pauses, a further answer line
-// is refused where the first pause would have read it.
-void overwrite_warning(Console& con, bool pauses, const CommandRunner& run_command);
+// is refused where the first pause would have read it. When `quiet`, the
+// warning is shown only where it pauses.
+void overwrite_warning(Console& con, bool pauses, const CommandRunner& run_command, bool quiet = false);
 
 }  // namespace serigen

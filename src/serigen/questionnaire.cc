@@ -161,8 +161,10 @@ UsageError bad_value(const std::string& where, const std::string& name, const st
                     excerpt(value) + "\""};
 }
 
-Answers ask_questions(Console& con, Stage stage, const GivenAnswers& given, Answers answers) {
-  if (stage == Stage::Series) show(con, kSeriesWarning);
+Answers ask_questions(Console& con, Stage stage, const GivenAnswers& given, Answers answers, bool quiet) {
+  bool any_asked = false;
+  for (const Question& q : kQuestions) any_asked = any_asked || (q.stage == stage && !given[index_of(q)]);
+  if (stage == Stage::Series && (any_asked || !quiet)) show(con, kSeriesWarning);
   for (const Question& q : kQuestions) {
     if (q.stage != stage || !q.follows.empty()) continue;
     take_or_ask(con, q, given, answers);

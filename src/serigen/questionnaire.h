@@ -16,8 +16,10 @@ namespace serigen {
 // lines and the empty lines around it; a given answer is not asked, and its
 // lines are not shown. A value given for a question that the answers do not
 // ask (a factor after n to snow), or that the rules between answers refuse,
-// is a usage error. Returns the answers with the stage's filled in.
-Answers ask_questions(Console& con, Stage stage, const GivenAnswers& given, Answers answers);
+// is a usage error. Returns the answers with the stage's filled in. When
+// `quiet`, the lines before the series questions are shown only where one
+// of them is asked.
+Answers ask_questions(Console& con, Stage stage, const GivenAnswers& given, Answers answers, bool quiet = false);
 
 // The rules between given answers, checked before anything is asked.
 void check_given_answers(const GivenAnswers& given);

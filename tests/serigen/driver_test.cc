@@ -260,6 +260,23 @@ TEST(Driver, ARunHeldAtItsReadOfTheChainListKeepsOthersOut) {
   }
 }
 
+// --quiet leaves out banners, confirmations and closing lines, but not a
+// question that must be asked, nor the warning whose pauses wait.
+TEST(Driver, QuietShowsOnlyWhatAsksOrWaits) {
+  ScratchDir dir;
+  RunOptions quiet;
+  quiet.quiet = true;
+  const auto r = run_session(kSeries + kFirstEvent + "\n\n", false, quiet);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  for (const char* shown : {"Enter the no of events to create:", "name of shd & par files", "Hit enter to continue"}) {
+    EXPECT_NE(r.out.find(shown), std::string::npos) << shown;
+  }
+  for (const char* left_out : {"VALDORAN", "... created", "has been written", "Please see file"}) {
+    EXPECT_EQ(r.out.find(left_out), std::string::npos) << left_out;
+  }
+}
+
 TEST(Driver, NoRoomForATemporaryStopsBeforeTheFileIsTouched) {
   ScratchDir dir;
   ASSERT_EQ(run_session(kSeries + kFirstEvent + "\n\n").status, 0);
