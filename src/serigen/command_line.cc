@@ -10,6 +10,7 @@
 #include "serigen/answer_file.h"
 #include "serigen/answer_rules.h"
 #include "serigen/questionnaire.h"
+#include "serigen/own_files.h"
 #include "serigen/read_back.h"
 
 #ifndef SERIGEN_VERSION
@@ -259,6 +260,9 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     } catch (const Refusal& r) {
       throw bad_value("", name, r.accepted, r.answer);
     }
+  }
+  if (!options.save_config.empty()) {
+    refuse_own_file(options.save_config, files_of_every_run(config_file, result.answer_lines, from_file));
   }
   if (!config_file.empty()) options.given = read_answer_file(config_file, std::move(options.given));
   if (!from_file.empty()) read_answers_from_event_file(from_file, options);

@@ -19,6 +19,7 @@
 #include "serigen/event_writer.h"
 #include "serigen/extension.h"
 #include "serigen/name_table.h"
+#include "serigen/own_files.h"
 #include "serigen/questionnaire.h"
 #include "serigen/run_lock.h"
 #include "serigen/scratch.h"
@@ -123,8 +124,10 @@ void write_scratch_files(const ScratchRecords& r) {
   write_scratch("temp3.fls", r.names);
 }
 
-// --save-config: the answers as an answer file, replaced whole.
-void save_answers(const std::string& path, const Answers& answers) {
+// --save-config: the answers as an answer file, replaced whole, never over
+// an event file of the series.
+void save_answers(const std::string& path, const Answers& answers, const Series& series) {
+  refuse_event_file(path, series);
   const std::string text = answer_file_text(answers);
   FileUnit file(kUnitSavedAnswers, path);
   if (int code = file.open(WhenMissing::CreateWithRecords); code != 0) {
@@ -169,7 +172,7 @@ void plan(Console& con, const RunOptions& options, const GivenAnswers& given, st
   const Series series = reckon_series(con, answers);
   if (answers.event_count >= 1) {
     answers = ask_questions(con, Stage::Model, given, answers, options.quiet);
-    if (!options.save_config.empty()) save_answers(options.save_config, answers);
+    if (!options.save_config.empty()) save_answers(options.save_config, answers, series);
   }
   show_plan(con, series, listed);
   warn_no_events(con, answers.event_count);
@@ -211,13 +214,14 @@ void run(Console& con, const RunOptions& options, const CommandRunner& run_comma
   ScratchRecords scratch;
   bool reached = false;
   try {
-    for (const SeriesEvent& e : reckon_series(con, answers)) {
+    const Series series = reckon_series(con, answers);
+    for (const SeriesEvent& e : series) {
       if (e.number == 1) scratch.first_name = name_records(e.event);
       if (e.number <= listed) continue;
       const bool first = e.number == listed + 1;
       if (first) {
         answers = ask_questions(con, Stage::Model, given, answers, options.quiet);
-        if (!options.save_config.empty()) save_answers(options.save_config, answers);
+        if (!options.save_config.empty()) save_answers(options.save_config, answers, series);
       }
       const NameTable names = build_name_table(answers.basin, answers.designation, e.event.name);
       scratch.date = date_records(e.event);

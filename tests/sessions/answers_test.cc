@@ -514,6 +514,59 @@ TEST(CommandLine, EveryWayInWritesTheFilesOfTheConsoleRun) {
   fs::remove_all(typed);
 }
 
+// --save-config never writes over a file the run reads or writes, however
+// it is named: a usage error before anything is written, the file as it was.
+TEST(CommandLine, SaveConfigNeverWritesOverTheRunsOwnFiles) {
+  const std::string toml =
+      "# keep this comment\ndesignation = \"na\"\nevents = 3\nmonths = 1\nstart = \"2010 06 15 00\"\n"
+      "report-step = 1\nsnow = \"n\"\ndisaggregate = \"n\"\nevaporation = \"n\"\nreservoir-inflow = \"n\"\n"
+      "wetland = \"n\"\ndiversions = \"n\"\nlake-evaporation = \"n\"\nice = \"n\"\nbasin = \"gr10k\"\n";
+  const std::string lines = "na\n3\n1\n2010 06 15 00\n1\nn\nn\nn\nn\nn\nn\nn\nn\ngr10k\n\n\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string report;
+  };
+  const auto saved = [](const std::string& path, const std::string& role) {
+    return "serigen: --save-config " + path + ": that is " + role + "; give another file for the answers\n";
+  };
+  const std::vector<Case> cases = {
+      {{"--config", "run.toml", "--save-config", "run.toml", "--plan"},
+       saved("run.toml", "the answer file this run reads")},
+      {{"run.toml", "--save-config", "sub/../run.toml", "--yes"},
+       saved("sub/../run.toml", "the answer file this run reads")},
+      {{"--config", "run.toml", "--save-config", "link.toml", "--yes"},
+       saved("link.toml", "the answer file this run reads")},
+      {{"answers.txt", "--save-config", "./answers.txt"}, saved("./answers.txt", "the answers this run reads")},
+      {{"--config", "run.toml", "--save-config", "evt_info.txt", "--yes"},
+       saved("evt_info.txt", "evt_info.txt, which this run locks")},
+      {{"--config", "run.toml", "--save-config", "event/events_to_follow.txt", "--yes"},
+       saved("event/events_to_follow.txt", "the chain list this run writes")},
+      {{"--config", "run.toml", "--save-config", "temp3.fls", "--yes"},
+       saved("temp3.fls", "a scratch file this run writes")},
+      {{"--config", "run.toml", "--save-config", "event/20100701.evt", "--yes"},
+       saved("event/20100701.evt", "an event file of this series")},
+      {{"--config", "run.toml", "--save-config", "event/20100801.evt", "--plan"},
+       saved("event/20100801.evt", "an event file of this series")},
+  };
+  for (const Case& c : cases) {
+    fs::path work = fresh_directory("save-own");
+    std::ofstream(work / "run.toml", std::ios::binary) << toml;
+    std::ofstream(work / "answers.txt", std::ios::binary) << lines;
+    fs::create_symlink("run.toml", work / "link.toml");
+    fs::create_directory(work / "sub");
+    const auto before = file_tree(work);
+    RunOptions options;
+    options.args = c.args;
+    const BinaryRun run = run_binary(work, "", options);
+    EXPECT_EQ(run.status, 2) << c.report;
+    EXPECT_EQ(run.err, c.report);
+    auto after = file_tree(work);
+    after.erase("evt_info.txt");  // the lock of a run that writes
+    EXPECT_EQ(after, before) << c.report;
+    fs::remove_all(work);
+  }
+}
+
 // A session typed once, saved, then repeated from the answer file alone.
 TEST(CommandLine, SavedAnswersRepeatTheRun) {
   const std::vector<std::string> sessions = {
