@@ -37,4 +37,10 @@ void say(Console& con, std::initializer_list<OutItem> items) {
 
 LineReader answer_source(Console& con) { return LineReader::console(con.in, &con.lines_read); }
 
+void say_as_is(Console& con, std::string_view text) {
+  con.line.assign(text);
+  con.line += '\n';
+  put_console_line(con);
+}
+
 }  // namespace serigen

@@ -33,6 +33,7 @@ void put_console_line(Console& con);
 
 // Output, one record each; a failing write ends the run with a write error.
 void say(Console& con, std::initializer_list<OutItem> items);  // list-directed
+void say_as_is(Console& con, std::string_view text);            // as it stands, never wrapped
 template <const Pattern& P, class... Items>
 void say_formatted(Console& con, const Items&... items) {
   con.line.clear();

@@ -175,6 +175,10 @@ void plan(Console& con, const RunOptions& options, const GivenAnswers& given, st
     if (!options.save_config.empty()) save_answers(options.save_config, answers, series);
   }
   show_plan(con, series, listed);
+  if (const DroppedLines dropped = lines_dropped_from_the_list(series); dropped.count > 0) {
+    say_as_is(con, " " + dropped_lines_text(dropped));
+    say(con, {});
+  }
   warn_no_events(con, answers.event_count);
 }
 
@@ -228,7 +232,11 @@ void run(Console& con, const RunOptions& options, const CommandRunner& run_comma
       scratch.names = names.records;
       if (e.number > 1) scratch.step = e.step_records;
       if (first) {
-        overwrite_warning(con, !options.yes, run_command, options.quiet);
+        // A list that names events the new one will not is said to shrink.
+        const DroppedLines dropped = lines_dropped_from_the_list(series);
+        const std::string note = dropped.count > 0 ? dropped_lines_text(dropped) : "";
+        if (!note.empty()) warn(con, note + "; their event files stay, no longer listed");
+        overwrite_warning(con, !options.yes, run_command, options.quiet, note);
         write_scratch_files(scratch);
         reached = true;
       }

@@ -123,12 +123,14 @@ NameTable build_name_table(const Fixed<8>& basin, const Fixed<8>& designation, c
   return {std::move(t), files};
 }
 
-void overwrite_warning(Console& con, bool pauses, const CommandRunner& run_command, bool quiet) {
+void overwrite_warning(Console& con, bool pauses, const CommandRunner& run_command, bool quiet,
+                       std::string_view note) {
   if (quiet && !pauses) {
     refuse_answer_out_of_step(con);
     return;
   }
   for (std::string_view line : kWarning) say(con, {line});
+  if (!note.empty()) say_as_is(con, " " + std::string(note));
   if (pauses) {
     wait_for_enter(con, run_command, "Hit enter to continue");
   } else {

@@ -24,12 +24,6 @@ constexpr PromptLine kSeriesWarning[] = {
     {LineStyle::Listed, "NEW 2022 - optional"},
 };
 
-void say_as_is(Console& con, std::string_view text) {
-  con.line.assign(text);
-  con.line += '\n';
-  put_console_line(con);
-}
-
 void show(Console& con, std::span<const PromptLine> lines) {
   for (const PromptLine& line : lines) {
     switch (line.style) {

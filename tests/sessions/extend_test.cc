@@ -239,6 +239,30 @@ TEST(Extend, WithNoClobberPausesAndTheLastYear) {
   fs::remove_all(work);
 }
 
+// A run of fewer events over a series that --extend grew says that the
+// list will name fewer events, on the error stream (also with --yes) and in
+// --plan; the list is replaced as always.
+TEST(Extend, ARerunOfFewerEventsSaysTheListShrinks) {
+  fs::path work = fresh_directory("shrinks");
+  const std::vector<std::string> four = with(kSeries[0].args, {"--events", "4"});
+  ASSERT_EQ(run_in(work, four).status, 0);
+  ASSERT_EQ(run_in(work, {"--extend", "2", "--yes"}).status, 0);
+  const std::string note =
+      "event\\events_to_follow.txt names 2 events that the new list will not: event\\20101001.evt to "
+      "event\\20101101.evt";
+  BinaryRun run = run_in(work, with(four, {"--plan"}));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("\n " + note + "\n"), std::string::npos) << run.out;
+  run = run_in(work, four);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "serigen: warning: " + note + "; their event files stay, no longer listed\nNormal ending\n");
+  const std::string list = read_file(work / "event/events_to_follow.txt");
+  EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 4);
+  run = run_in(work, four);  // the same series again: nothing to say
+  EXPECT_EQ(run.err, "Normal ending\n");
+  fs::remove_all(work);
+}
+
 TEST(Extend, UsageErrors) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"--extend", "2", "--basin", "gr10k"},
