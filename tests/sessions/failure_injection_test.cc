@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <set>
 #include <thread>
 
 #include "sessions/session_support.h"
@@ -96,7 +97,11 @@ std::string series_answers(int events, const std::string& basin) {
 
 // Starts the binary in `work` on the answers in `answers_file`, its console
 // output thrown away, its error stream kept in `err_file` if one is named.
-pid_t start_binary(const fs::path& work, const fs::path& answers_file, const fs::path& err_file = {}) {
+pid_t start_binary(const fs::path& work, const fs::path& answers_file, const fs::path& err_file = {},
+                   const std::vector<std::string>& args = {}) {
+  std::vector<char*> argv = {const_cast<char*>(SERIGEN_BINARY)};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
   pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(work.c_str()) != 0) ::_exit(127);
@@ -106,7 +111,7 @@ pid_t start_binary(const fs::path& work, const fs::path& answers_file, const fs:
     ::dup2(in, 0);
     ::dup2(null, 1);
     ::dup2(err, 2);
-    ::execl(SERIGEN_BINARY, SERIGEN_BINARY, static_cast<char*>(nullptr));
+    ::execv(SERIGEN_BINARY, argv.data());
     ::_exit(127);
   }
   return pid;
@@ -187,6 +192,89 @@ TEST(FailureInjection, AnInterruptedRerunLeavesEveryFileOldOrNew) {
   fs::remove_all(io);
   fs::remove_all(old_dir);
   fs::remove_all(new_dir);
+}
+
+// The scratch files of a working directory.
+std::map<std::string, std::string> scratch_files(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const char* name : {"temp1.fls", "temp2.fls", "temp3.fls", "temp5.fls"}) files[name] = read_file(dir / name);
+  return files;
+}
+
+// --extend killed at any moment leaves the series whole: each event file
+// absent, old or new, the list the old one or the old one with whole lines
+// of new events, each scratch file as it was or as a run leaves it at its
+// first new event or at its end, no temporary after a catchable signal;
+// and the next --extend completes the series.
+TEST(FailureInjection, AnInterruptedExtendLeavesTheSeriesWhole) {
+  constexpr int kListed = 20;
+  constexpr int kEvents = 120;
+  fs::path io = fresh_directory("extend-kill-io");
+  std::ofstream(io / "listed") << series_answers(kListed, "gr10k");
+  std::ofstream(io / "first-new") << series_answers(kListed + 1, "gr10k");
+  std::ofstream(io / "all") << series_answers(kEvents, "gr10k");
+  std::ofstream(io / "none").close();
+  std::map<std::string, fs::path> runs;
+  for (const char* answers : {"listed", "first-new", "all"}) {
+    runs[answers] = fresh_directory(std::string("extend-kill-") + answers);
+    fs::create_directory(runs[answers] / "event");
+    ASSERT_EQ(WEXITSTATUS(wait_for(start_binary(runs[answers], io / answers))), 0);
+  }
+  const auto old_files = files_below(runs["listed"] / "event");
+  const auto new_files = files_below(runs["all"] / "event");
+  const std::string old_list = old_files.at("events_to_follow.txt");
+  const std::string new_list = new_files.at("events_to_follow.txt");
+  std::map<std::string, std::set<std::string>> scratch_states;
+  for (const char* answers : {"listed", "first-new", "all"}) {
+    for (const auto& [name, content] : scratch_files(runs[answers])) scratch_states[name].insert(content);
+  }
+  const std::vector<std::string> extend = {"--extend", std::to_string(kEvents - kListed), "--yes"};
+  fs::path timing = fresh_directory("extend-kill-timing");
+  fs::copy(runs["listed"], timing, fs::copy_options::recursive);
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(WEXITSTATUS(wait_for(start_binary(timing, io / "none", {}, extend))), 0);
+  const auto run_time = std::chrono::steady_clock::now() - started;
+  ASSERT_EQ(files_below(timing / "event"), new_files);
+  EXPECT_EQ(scratch_files(timing), scratch_files(runs["all"]));
+
+  constexpr int kPoints = 24;
+  for (int sig : {SIGKILL, SIGINT, SIGTERM, SIGHUP}) {
+    for (int k = 0; k < kPoints; ++k) {
+      const std::string label = std::string(strsignal(sig)) + " at point " + std::to_string(k);
+      fs::path work = fresh_directory("extend-kill");
+      fs::copy(runs["listed"], work, fs::copy_options::recursive);
+      pid_t pid = start_binary(work, io / "none", {}, extend);
+      std::this_thread::sleep_for(run_time * k / (kPoints - 4));
+      ::kill(pid, sig);
+      wait_for(pid);
+
+      const auto now = files_below(work / "event");
+      int temporaries = 0;
+      for (const auto& [name, content] : now) {
+        if (name.ends_with(".serigen-tmp")) {
+          ++temporaries;
+        } else if (name.ends_with(".evt")) {
+          EXPECT_EQ(content, new_files.at(name)) << label << ": " << name;
+        }
+      }
+      for (const auto& [name, content] : scratch_files(work)) {
+        EXPECT_TRUE(scratch_states[name].contains(content)) << label << ": " << name << " holds \"" << content << "\"";
+      }
+      if (sig != SIGKILL) EXPECT_EQ(temporaries, 0) << label;
+      const std::string list = now.at("events_to_follow.txt");
+      EXPECT_TRUE(list.starts_with(old_list) && new_list.starts_with(list) && list.size() % 75 == 0) << label;
+      const std::size_t listed = list.size() / 75;
+      const std::vector<std::string> more = {"--extend", std::to_string(kEvents - listed), "--yes"};
+      if (listed < static_cast<std::size_t>(kEvents)) {
+        ASSERT_EQ(WEXITSTATUS(wait_for(start_binary(work, io / "none", {}, more))), 0) << label;
+      }
+      EXPECT_EQ(files_below(work / "event"), new_files) << label;
+      fs::remove_all(work);
+    }
+  }
+  for (auto& [answers, dir] : runs) fs::remove_all(dir);
+  fs::remove_all(timing);
+  fs::remove_all(io);
 }
 
 TEST(FailureInjection, AHugeAnswerLineIsRefusedWithFlatMemory) {
