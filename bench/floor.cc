@@ -1,7 +1,10 @@
-// The floor of a whole run: the same files, the same bytes, in the same order
-// as a serigen run, with no formatting at all. Every text is a copy of what a
-// reference run of serigen wrote, with the event's name and numbers patched
-// in at fixed places.
+// The floor of a whole run: the same files with the same bytes as a serigen
+// run, with no formatting at all and the least input and output the job
+// needs: each event file and the chain list written once, the scratch files
+// twice (at the first event and at the end), every file replaced by a
+// temporary and a rename. Every text is a copy of what a reference run of
+// serigen wrote, with the event's name and numbers patched in at fixed
+// places.
 //   serigen_floor <reference-dir> < answers
 // The reference directory holds a finished serigen run on the same answers
 // and its console output in the file `stdout`.
@@ -42,14 +45,6 @@ void replace_file(const std::string& path, const std::string& bytes) {
   if (fd < 0) fail(temporary);
   write_all(fd, bytes, temporary);
   if (::close(fd) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) fail(path);
-}
-
-// Scratch files: one open, one write, a cut to the new length.
-void rewrite_file(const char* path, const std::string& bytes) {
-  int fd = ::open(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) fail(path);
-  write_all(fd, bytes, path);
-  if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ::close(fd) != 0) fail(path);
 }
 
 std::vector<std::size_t> offsets_of(const std::string& text, const std::string& what) {
@@ -115,21 +110,25 @@ int main(int argc, char** argv) {
 
   std::FILE* info = std::fopen("evt_info.txt", "ab");
   std::fwrite(console.data(), 1, first_created, stdout);
-  int chain = -1;  // the list is replaced by its first line, then appended to
+  std::string chain;  // written once, at the end
 
   std::string temp1 = temp1_ref, temp3 = temp3_ref, event = event_ref, line;
+  const std::string temp2 = name_of(paths.front()) + "\r\n";
+  auto write_scratch = [&](std::size_t k, const std::string& name) {
+    if (k > 0) replace_file("temp5.fls", name + "\r\n" + temp5_tail);
+    std::memcpy(&temp1[0], name.data(), 4);
+    std::memcpy(&temp1[5], name.data() + 4, 2);
+    std::memcpy(&temp1[8], name.data() + 6, 2);
+    replace_file("temp1.fls", temp1);
+    replace_file("temp2.fls", temp2);
+    patch(temp3, temp3_names, name.data(), 8);
+    replace_file("temp3.fls", temp3);
+  };
   for (std::size_t k = 0; k < paths.size(); ++k) {
     const std::string name = name_of(paths[k]);
     const int year = std::stoi(name.substr(0, 4));
     const int month = std::stoi(name.substr(4, 2));
-    if (k > 0) rewrite_file("temp5.fls", name + "\r\n" + temp5_tail);
-    std::memcpy(&temp1[0], name.data(), 4);
-    std::memcpy(&temp1[5], name.data() + 4, 2);
-    std::memcpy(&temp1[8], name.data() + 6, 2);
-    rewrite_file("temp1.fls", temp1);
-    if (k == 0) rewrite_file("temp2.fls", name + "\r\n");
-    patch(temp3, temp3_names, name.data(), 8);
-    rewrite_file("temp3.fls", temp3);
+    if (k == 0) write_scratch(k, name);
     patch(event, event_names, name.data(), 8);
     std::memcpy(&event[year_at], name.data(), 4);
     std::memcpy(&event[month_at], name.data() + 4, 2);
@@ -145,16 +144,10 @@ int main(int argc, char** argv) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     line = " " + paths[k];
     line.resize(73, ' ');
-    line += "\r\n";
-    if (chain < 0) {
-      replace_file("event/events_to_follow.txt", line);
-      chain = ::open("event/events_to_follow.txt", O_WRONLY | O_APPEND | O_CLOEXEC);
-      if (chain < 0) fail("events_to_follow.txt");
-    } else {
-      write_all(chain, line, "events_to_follow.txt");
-    }
+    chain += line + "\r\n";
   }
-  ::close(chain);
+  write_scratch(paths.size() - 1, name_of(paths.back()));
+  replace_file("event/events_to_follow.txt", chain);
   std::fwrite(console.data() + after_created, 1, console.size() - after_created, stdout);
   std::fflush(stdout);
   std::fputs("Normal ending\n", stderr);

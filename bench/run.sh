@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Benchmarks: whole runs of serigen against the floor program, and the
 # formatting micro-benchmarks.   bash bench/run.sh [repetitions]
+# With SERIGEN_BASELINE=/path/to/an/older/serigen, that binary is timed on
+# the same runs too, for comparison with an earlier build.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 reps=${1:-7}
@@ -24,7 +26,7 @@ whole_run() {  # label events months fresh|rerun
   # The reference run that the floor copies from, checked below.
   mkdir -p "$dir/ref/event"
   "$bin/bench/bench_time" "$dir/ref" "$dir/answers" "$dir/ref/stdout" "$bin/serigen" > /dev/null
-  local s_times=() f_times=() s_rss=0
+  local s_times=() f_times=() b_times=() s_rss=0
   rm -rf "$dir/s" "$dir/f" && mkdir -p "$dir/s/event" "$dir/f/event"
   for ((i = 0; i < reps; i++)); do
     # A re-run replaces the series that the previous repetition left.
@@ -34,6 +36,12 @@ whole_run() {  # label events months fresh|rerun
     s_rss=$rss
     read -r t _ < <("$bin/bench/bench_time" "$dir/f" "$dir/answers" "$dir/f.out" "$bin/bench/serigen_floor" "$dir/ref")
     f_times+=("$t")
+    if [ -n "${SERIGEN_BASELINE:-}" ]; then
+      [ "$mode" = rerun ] || { rm -rf "$dir/b" && mkdir -p "$dir/b/event"; }
+      mkdir -p "$dir/b/event"
+      read -r t _ < <("$bin/bench/bench_time" "$dir/b" "$dir/answers" /dev/null "$SERIGEN_BASELINE")
+      b_times+=("$t")
+    fi
   done
   # The floor must have written exactly what serigen wrote.
   diff -r "$dir/s" "$dir/f" > /dev/null || { echo "$label: the floor's files differ from serigen's"; exit 1; }
@@ -43,6 +51,11 @@ whole_run() {  # label events months fresh|rerun
   f=$(printf '%s\n' "${f_times[@]}" | median)
   awk -v l="$label" -v s="$s" -v f="$f" -v r="$s_rss" \
     'BEGIN {printf "%-24s serigen %8.2f ms  floor %8.2f ms  ratio %.2f  serigen peak memory %.1f MB\n", l, s*1000, f*1000, s/f, r/1024}'
+  if [ ${#b_times[@]} -gt 0 ]; then
+    local b
+    b=$(printf '%s\n' "${b_times[@]}" | median)
+    awk -v l="$label" -v s="$s" -v b="$b" 'BEGIN {printf "%-24s baseline %7.2f ms  serigen/baseline %.2f\n", l, b*1000, s/b}'
+  fi
 }
 
 echo "== whole runs, median of $reps ($(nproc) cores, $(uname -m))"
