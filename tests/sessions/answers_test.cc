@@ -148,6 +148,48 @@ TEST(Answers, LastEventBeginsByTheYear9999) {
   }
 }
 
+// A run that stops before its first event file changes nothing, in a fresh
+// directory and over a series: only evt_info.txt, its lock, may be made.
+TEST(Answers, AStopBeforeTheFirstEventFileChangesNothing) {
+  struct Stop {
+    std::string label;
+    std::string answers;
+    std::vector<std::string> args;
+    int status;
+  };
+  const std::string answers = answers_with({});
+  const std::vector<Stop> stops = {
+      {"refused answer", answers_with({{5, "Y"}}), {}, 1},
+      {"end of the answers before the pause", answers.substr(0, answers.find("gr10k")), {}, 2},
+      {"end of the answers after the first pause", answers.substr(0, answers.size() - 1), {}, 2},
+      {"a line where the pause reads", answers_with({{16, "y"}}), {}, 1},
+      {"--no-clobber over the series", answers, {"--no-clobber"}, 1},
+  };
+  fs::path series = fresh_directory("stop-series");
+  ASSERT_EQ(run_binary(series, answers, {}).status, 0);
+  for (const Stop& stop : stops) {
+    for (bool over_a_series : {false, true}) {
+      if (!over_a_series && stop.label.starts_with("--no-clobber")) continue;
+      const std::string label = stop.label + (over_a_series ? ", over a series" : ", fresh");
+      fs::path work = fresh_directory("stop");
+      if (over_a_series) fs::copy(series, work, fs::copy_options::recursive);
+      auto before = file_tree(work);
+      RunOptions options;
+      options.args = stop.args;
+      options.event_dir = !over_a_series;
+      const BinaryRun run = run_binary(work, stop.answers, options);
+      EXPECT_EQ(run.status, stop.status) << label << run.err;
+      auto after = file_tree(work);
+      if (!before.contains("evt_info.txt")) EXPECT_EQ(after["evt_info.txt"], "") << label;
+      before.erase("evt_info.txt");
+      after.erase("evt_info.txt");
+      EXPECT_EQ(after, before) << label;
+      fs::remove_all(work);
+    }
+  }
+  fs::remove_all(series);
+}
+
 // From a file or a pipe, answers that the program always cut or shortened
 // are taken as before, so that answer files keep giving the same files,
 // with one warning line each.
