@@ -147,6 +147,18 @@ void take_or_ask(Console& con, const Question& q, const GivenAnswers& given, Ans
                    "\" is not y"};
 }
 
+// y or yes, n or no, in any letter case and between blanks: 'y' or 'n';
+// anything else 0.
+char yes_or_no(std::string_view line) {
+  const std::size_t from = line.find_first_not_of(' ');
+  if (from == std::string_view::npos) return 0;
+  std::string word(line.substr(from, len_trim(line) - from));
+  for (char& c : word) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  if (word == "y" || word == "yes") return 'y';
+  if (word == "n" || word == "no") return 'n';
+  return 0;
+}
+
 }  // namespace
 
 UsageError bad_value(const std::string& where, const std::string& name, const std::string& accepted,
@@ -218,7 +230,15 @@ void wait_for_enter(Console& con, const CommandRunner& run_command, std::string_
       if (len_trim(answer) == 0) return;
       throw RefusedAnswer{std::string(message), con.lines_read, "an empty line continues here", answer};
     }
-    run_command(answer);
+    // At a warning, y and n are what people type: never run as commands.
+    switch (yes_or_no(answer)) {
+      case 'y':
+        return;
+      case 'n':
+        stop_with_message("serigen: stopped at the overwrite warning; nothing was written");
+      default:
+        run_command(answer);
+    }
   }
 }
 

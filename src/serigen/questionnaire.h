@@ -28,8 +28,10 @@ void check_given_answers(const GivenAnswers& given);
 using CommandRunner = std::function<int(const std::string&)>;
 int run_system_command(const std::string& command);
 
-// Shows the message and waits for an empty line. At a terminal, any other
-// line is run as a command and the message is shown again. From a file or a
+// Shows the message and waits for an empty line. At a terminal, y or yes
+// (any case) goes on as Enter does, n or no stops the run before anything
+// is written, and any other line is run as a command and the message is
+// shown again. From a file or a
 // pipe, a line of blanks also continues and any other line is refused: a
 // command is never run from answers.
 void wait_for_enter(Console& con, const CommandRunner& run_command, std::string_view message);

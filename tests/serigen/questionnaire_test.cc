@@ -46,6 +46,29 @@ TEST_F(PauseFixture, AtATerminalRunsAnyOtherLineThenAsksAgain) {
             "Hit enter to continue\n");
 }
 
+// At a terminal y and n are answers, never commands: y or yes goes on, n or
+// no stops before anything is written.
+TEST_F(PauseFixture, AtATerminalYesGoesOnAndNoStops) {
+  con.interactive = true;
+  for (const char* yes : {"y", "yes", "Y", " YES "}) {
+    in.clear();
+    in.str(std::string(yes) + "\n");
+    EXPECT_NO_THROW(wait_for_enter(con, runner, "Hit enter to continue")) << yes;
+  }
+  for (const char* no : {"n", "No", "NO "}) {
+    in.clear();
+    in.str(std::string(no) + "\n");
+    try {
+      wait_for_enter(con, runner, "Hit enter to continue");
+      ADD_FAILURE() << no << " went on";
+    } catch (const ProgramStop& stop) {
+      EXPECT_EQ(stop.status, 1);
+      EXPECT_EQ(stop.message, "serigen: stopped at the overwrite warning; nothing was written");
+    }
+  }
+  EXPECT_TRUE(commands.empty());
+}
+
 TEST_F(PauseFixture, FromAFileRunsNothing) {
   in.str("   \n\tdir\n");
   wait_for_enter(con, runner, "Hit enter to continue");  // a line of blanks continues
