@@ -175,7 +175,11 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   CLI::App app{kDescription, "serigen"};
   app.footer(help_footer());
   app.set_help_flag("-h,--help", "show this help and end (also /? and -?)");
-  app.set_version_flag("--version", "serigen " SERIGEN_VERSION, "show the version and end");
+  app.set_version_flag("--version",
+                       "serigen " SERIGEN_VERSION
+                       "\nCopyright (c) 2026 the serigen authors"
+                       "\nLicense MIT: free to use, change and share, with no warranty; see the file LICENSE.",
+                       "show the version, copyright and licence, and end");
   std::vector<std::string> files;
   app.add_option("FILE", files, "answers: an answer file (.toml) or answer lines; - is standard input")->type_name("");
   std::string config_file;
