@@ -196,7 +196,7 @@ bool has_console_window_of_its_own() { return false; }  // a terminal outlives t
 
 bool may_write(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
 
-bool is_writable_directory(const std::string& path) { return ::access(path.c_str(), W_OK | X_OK) == 0; }
+int writable_directory(const std::string& path) { return ::access(path.c_str(), W_OK | X_OK) == 0 ? 0 : errno; }
 
 void remove_on_interrupt(const std::string& path) {
   static bool installed = false;

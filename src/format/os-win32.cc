@@ -153,7 +153,7 @@ bool has_console_window_of_its_own() {
 bool may_write(const std::string& path) { return ::_access(path.c_str(), 2) == 0; }
 
 // The read-only attribute of a directory does not stop files being made in it.
-bool is_writable_directory(const std::string&) { return true; }
+int writable_directory(const std::string&) { return 0; }
 
 // Ctrl-C, Ctrl-Break and closing the console window run this handler on a
 // thread of its own: it removes the temporary files and ends the process

@@ -85,8 +85,9 @@ bool has_console_window_of_its_own();
 // Whether the process may write the file at `path`.
 bool may_write(const std::string& path);
 
-// Whether the process may create files in the directory.
-bool is_writable_directory(const std::string& path);
+// 0 when the process may create files in the directory at `path`, else the
+// system's reason (permission, a read-only file system).
+int writable_directory(const std::string& path);
 
 // Temporary files to remove if the process is interrupted, terminated or
 // its console closed before they are renamed (at most a few at a time).

@@ -66,8 +66,9 @@ constexpr std::array<std::string_view, 10> kClosingBanner = {
     kEdge,
 };
 
-// The event directory must be there, and writable, before anything is asked.
-void check_event_directory() {
+// The event directory must be there before anything is asked, and writable
+// for a run that writes.
+void check_event_directory(bool writing) {
   std::error_code ec;
   const auto status = std::filesystem::status(native_path("event"), ec);
   const char* what = nullptr;
@@ -75,13 +76,15 @@ void check_event_directory() {
     what = "there is no event directory here";
   } else if (!std::filesystem::is_directory(status)) {
     what = "event here is not a directory";
-  } else if (!os::is_writable_directory(native_path("event"))) {
-    what = "the event directory here is not writable";
   }
   if (what != nullptr) {
     stop_with_message(std::string("serigen: ") + what +
                       "; run serigen in the model's working directory, which holds a writable event directory "
                       "(create it with: mkdir event)");
+  }
+  if (const int code = writing ? os::writable_directory(native_path("event")) : 0; code != 0) {
+    stop_with_message("serigen: the event directory here cannot be written (" + os::error_text(code) +
+                      "); make it writable, or run serigen --plan, which writes nothing");
   }
 }
 
@@ -188,7 +191,7 @@ void run(Console& con, const RunOptions& options, const CommandRunner& run_comma
     say(con, {});
     say(con, {kSeeInfo});
   }
-  check_event_directory();
+  check_event_directory(!options.plan);
   for (const std::string& w : options.warnings) warn(con, w);
   // The chain list and the event files are read only under the locks, so
   // that what --extend grows and --no-clobber judges is what is there when

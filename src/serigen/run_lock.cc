@@ -27,7 +27,16 @@ int open_run_info() {
     code = os::open_for_lock(kRunInfo, fd);
     if (code == ENOENT) code = cannot_write;
   }
-  if (code != 0) fail_io("open error", kUnitRunInfo, kRunInfo, open_error_text(code));
+  if (code != 0) {
+    std::string report =
+        "serigen: cannot open evt_info.txt, the lock of this working directory: " + open_error_text(code);
+    if (code == EACCES || code == EROFS || code == EPERM) {
+      report +=
+          "; serigen writes in the working directory: run it where you may write, or make the directory "
+          "writable";
+    }
+    stop_with_message(report, kExitIoError);
+  }
   return fd;
 }
 

@@ -346,7 +346,10 @@ TEST(FailureInjection, AFifoIsRefusedAtOnce) {
        "serigen: cannot open event\\20100701.evt: a FIFO or socket, not a file\n"
        "program aborted in write_event\n",
        true},
-      {"evt_info.txt", {}, 2, "serigen: open error (unit 98, file evt_info.txt): a FIFO or socket, not a file\n"},
+      {"evt_info.txt",
+       {},
+       2,
+       "serigen: cannot open evt_info.txt, the lock of this working directory: a FIFO or socket, not a file\n"},
       {"event/events_to_follow.txt",
        {},
        2,

@@ -262,5 +262,57 @@ TEST(HostileInputs, LinkLoopAtAnEventPathIsNamedAsALoop) {
   fs::remove_all(work);
 }
 
+// Directories that cannot be written, as a user who may not write them:
+// each report names what cannot be written and the system's reason, and
+// --plan, which writes nothing, works there.
+TEST(HostileInputs, DirectoriesThatCannotBeWritten) {
+  if (!can_run_as_nobody()) GTEST_SKIP() << "needs root and setpriv to run as another user";
+  const std::vector<std::string> answers = {
+      "--designation=na", "--events=2",           "--months=1",      "--start=2010 06 15 00", "--report-step=1",
+      "--snow=n",         "--disaggregate=n",     "--evaporation=n", "--reservoir-inflow=n",  "--wetland=n",
+      "--diversions=n",   "--lake-evaporation=n", "--ice=n",         "--basin=gr10k"};
+  struct Case {
+    std::string label;
+    bool event_writable;
+    std::vector<std::string> more;
+    int status;
+    std::string report;
+  };
+  const std::vector<Case> cases = {
+      {"working directory",
+       true,
+       {"--yes"},
+       2,
+       "serigen: cannot open evt_info.txt, the lock of this working directory: Permission denied; serigen writes in "
+       "the working directory: run it where you may write, or make the directory writable\n"},
+      {"event directory",
+       false,
+       {"--yes"},
+       1,
+       "serigen: the event directory here cannot be written (Permission denied); make it writable, or run serigen "
+       "--plan, which writes nothing\n"},
+      {"--plan in both", false, {"--plan", "--quiet"}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    fs::path work = fresh_directory("read-only");
+    fs::create_directory(work / "event");
+    fs::permissions(work, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(work / "event", c.event_writable
+                                        ? fs::perms::all
+                                        : fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    RunOptions options;
+    options.args = answers;
+    options.args.insert(options.args.end(), c.more.begin(), c.more.end());
+    options.event_dir = false;
+    options.as_nobody = true;
+    const BinaryRun run = run_binary(work, "", options);
+    EXPECT_EQ(run.status, c.status) << c.label << run.err;
+    EXPECT_EQ(run.err, c.report) << c.label;
+    EXPECT_TRUE(fs::is_empty(work / "event")) << c.label;
+    fs::remove_all(work);
+  }
+}
+
 }  // namespace
 }  // namespace serigen::test

@@ -89,7 +89,9 @@ BinaryRun run_binary(const fs::path& work, const std::string& answers, const Run
   std::string command = "cd " + quoted(work.string()) + " && ";
   if (options.file_size_limit > 0) command += "ulimit -f " + std::to_string(options.file_size_limit) + " && ";
   // A run that waited for ever would hang the tests: it is ended instead.
-  command += "timeout --kill-after=5 60 " + quoted(SERIGEN_BINARY);
+  command += "timeout --kill-after=5 60 ";
+  if (options.as_nobody) command += "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  command += quoted(SERIGEN_BINARY);
   for (const std::string& a : options.args) command += " " + quoted(a);
   if (options.stdin_closed) {
     command += " <&-";
@@ -151,5 +153,7 @@ std::string first_difference(const std::string& expected, const std::string& act
   }
   return "the texts differ only in their last line end";
 }
+
+bool can_run_as_nobody() { return ::geteuid() == 0 && std::system("command -v setpriv > /dev/null") == 0; }
 
 }  // namespace serigen::test

@@ -27,6 +27,7 @@ struct RunOptions {
   bool stdin_closed = false;           // <&-
   std::filesystem::path given;         // a tree copied into the directory first
   std::filesystem::path answers_from;  // standard input from this file, in place of the answers
+  bool as_nobody = false;              // run as the user nobody (root only), where permissions hold
 };
 
 // The whole content of a file; empty when there is none.
@@ -34,6 +35,9 @@ std::string read_file(const std::filesystem::path& p);
 
 // A fresh, empty working directory under the system's temporary directory.
 std::filesystem::path fresh_directory(const std::string& label);
+
+// Whether runs as the user nobody can be made here: as root, with setpriv.
+bool can_run_as_nobody();
 
 // Runs the binary in `work` with `answers` on its standard input.
 BinaryRun run_binary(const std::filesystem::path& work, const std::string& answers, const RunOptions& options);
