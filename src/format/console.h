@@ -21,6 +21,7 @@ struct Console {
   bool interactive = false;    // input comes from a person at a terminal
   std::size_t lines_read = 0;  // answer lines taken so far
   std::string line;            // the record being built, reused
+  std::string input_name;      // a file that the input comes from, for reports; empty: standard input
 };
 
 // Hands everything written so far to the terminal.

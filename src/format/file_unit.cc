@@ -184,5 +184,12 @@ int read_whole_file(const std::string& path, std::size_t limit, std::string& tex
   return 0;
 }
 
+std::string no_such_file(std::string_view path) {
+  const std::filesystem::path p(native_path(path));
+  std::error_code ec;
+  const std::filesystem::path here = std::filesystem::current_path(ec);
+  if (p.is_absolute() || ec) return "no such file";
+  return "no such file in " + here.string();
+}
 
 }  // namespace serigen

@@ -110,6 +110,10 @@ class FileUnit {
 // file (links followed), the system's code when nothing can be found there
 // (ENOENT), os::kNotAFile for anything else: a directory, a device, a FIFO.
 int regular_file_at(const std::string& path);
+// "no such file", and for a relative path the directory it was looked for
+// in: "no such file in /home/me/model".
+std::string no_such_file(std::string_view path);
+
 // The first `limit` bytes of the regular file at a native path, or all of
 // it when it is shorter; returns as regular_file_at does, or EIO when the
 // file cannot be read.

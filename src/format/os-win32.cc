@@ -51,7 +51,6 @@ int create_new(const std::string& path, int& fd) {
 
 int open_or_create(const std::string& path, int& fd, bool) { return open_fd(path, _O_WRONLY | _O_CREAT, fd); }
 
-
 int open_append(const std::string& path, int& fd) { return open_fd(path, _O_WRONLY | _O_APPEND, fd); }
 
 int open_for_lock(const std::string& path, int& fd) { return open_fd(path, _O_RDONLY, fd); }

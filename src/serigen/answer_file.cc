@@ -3,6 +3,7 @@
 #include "serigen/answer_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "format/os.h"
 #include "format/utf8.h"
 #include "serigen/answer_rules.h"
+#include "serigen/nearest.h"
 
 #ifndef SERIGEN_VERSION
 #define SERIGEN_VERSION "0.0.0"
@@ -65,31 +67,6 @@ std::string bare_word_hint(std::string_view line) {
   const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
   if (!word || value == "true" || value == "false" || value == "inf" || value == "nan") return {};
   return "a text is written in quotes: write " + excerpt(key) + " = \"" + excerpt(value) + "\"";
-}
-
-// The nearest key, for a misspelt one.
-std::string nearest_key(std::string_view key) {
-  std::size_t best = 4;  // more edits than this is no near miss
-  std::string nearest;
-  for (const Question& q : kQuestions) {
-    const std::string_view k = q.key;
-    std::vector<std::size_t> row(k.size() + 1);
-    for (std::size_t j = 0; j <= k.size(); ++j) row[j] = j;
-    for (std::size_t i = 1; i <= key.size(); ++i) {
-      std::size_t diagonal = row[0];
-      row[0] = i;
-      for (std::size_t j = 1; j <= k.size(); ++j) {
-        const std::size_t above = row[j];
-        row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (key[i - 1] == k[j - 1] ? 0 : 1)});
-        diagonal = above;
-      }
-    }
-    if (row[k.size()] < best) {
-      best = row[k.size()];
-      nearest = k;
-    }
-  }
-  return nearest;
 }
 
 // A designation as version 1.0.0 saved one that needed quotes at the
@@ -327,6 +304,7 @@ GivenAnswers read_answer_file(const std::string& path, GivenAnswers given) {
   // One byte past the bound shows a file that is too large.
   const int code = read_whole_file(native_path(path), kMaxAnswerFileBytes + 1, text);
   if (code == os::kNotAFile) file_error(path, "an answer file must be a regular file");
+  if (code == ENOENT) file_error(path, no_such_file(path));
   if (code != 0) file_error(path, "cannot read the answer file: " + os::error_text(code));
   return read_answer_text(text, path, std::move(given));
 }
@@ -347,6 +325,15 @@ GivenAnswers read_answer_text(std::string_view text, const std::string& name, Gi
   } catch (const toml::parse_error& e) {
     // The reader's description may quote the file's text.
     std::string what = excerpt(e.description(), 160);
+    if (const std::string_view d = e.description(); d.find("cannot redefine existing") != std::string_view::npos) {
+      // "cannot redefine existing integer 'events'": a key given twice.
+      const std::size_t from = d.find('\'');
+      const std::size_t to = d.rfind('\'');
+      if (from != std::string_view::npos && to > from) {
+        what =
+            "the key " + excerpt(d.substr(from + 1, to - from - 1)) + " is given more than once; give each answer once";
+      }
+    }
     if (std::string hint = bare_word_hint(line_of(text, e.source().begin.line)); !hint.empty()) what = hint;
     file_error(name + ":" + std::to_string(e.source().begin.line) + ":" + std::to_string(e.source().begin.column),
                what);
@@ -355,7 +342,9 @@ GivenAnswers read_answer_text(std::string_view text, const std::string& name, Gi
     const std::string where = place(name, key.source());
     const Question* q = find_question(key.str());
     if (q == nullptr) {
-      const std::string near = nearest_key(key.str());
+      std::vector<std::string> keys;
+      for (const Question& k : kQuestions) keys.emplace_back(k.key);
+      const std::string near = nearest_name(key.str(), keys);
       throw UsageError{
           "serigen: " + where + "unknown key \"" + excerpt(key.str()) + "\"" +
           (near.empty() ? "; the keys are the long options of serigen --help" : " (did you mean \"" + near + "\"?)")};

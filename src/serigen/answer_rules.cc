@@ -2,6 +2,7 @@
 // and the answer files.
 #include "serigen/answer_rules.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -123,6 +124,9 @@ void check_basin(const Name& basin) {
 std::string name_cut(std::string_view text) {
   if (text.size() <= Name::size()) return {};
   std::string why = "names hold at most 8 bytes; this one has " + std::to_string(text.size());
+  if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+    why += " (a letter outside ASCII, such as an accented one, takes two bytes or more)";
+  }
   // A UTF-8 character goes on in bytes 10xxxxxx: the cut splits it.
   if ((static_cast<unsigned char>(text[Name::size()]) & 0xC0) == 0x80) why += "; the cut falls inside a character";
   return why;
@@ -130,7 +134,8 @@ std::string name_cut(std::string_view text) {
 
 std::string legacy_lookalike(const Name& designation) {
   if (!legacy_naming(designation) || designation == "na") return {};
-  return "a designation that begins with na selects the legacy names, as na does";
+  return "a designation that begins with na selects the legacy names, as na does: answer na for them, or a "
+         "designation that does not begin with na";
 }
 
 std::string basin_blank(const Name& basin) {
@@ -246,6 +251,5 @@ Name exact_name(std::string_view text, std::string_view what) {
     throw Refusal{std::string(what) + " without trailing blanks", std::string(text)};
   return Name(text);
 }
-
 
 }  // namespace serigen

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "format/file_unit.h"
+#include "format/io_error.h"
 #include "serigen/answer_file.h"
 #include "serigen/answer_rules.h"
-#include "serigen/questionnaire.h"
+#include "serigen/nearest.h"
 #include "serigen/own_files.h"
+#include "serigen/questionnaire.h"
 #include "serigen/read_back.h"
 
 #ifndef SERIGEN_VERSION
@@ -99,6 +101,21 @@ void read_answers_from_event_file(const std::string& file, RunOptions& options) 
     options.given[index_of(q)] = GivenAnswer{answer_of(back.answers, q), std::string(q.key), file + ": "};
   }
   for (std::string& w : back.warnings) options.warnings.push_back(std::move(w));
+  // The factor, when asked, was filled from the file above unless given.
+  const auto& factor = options.given[index_of(*find_question("snow-factor"))];
+  if (factor && factor->where == file + ": ") {
+    options.warnings.push_back(
+        "no event file carries the snow conversion factor, so it is taken as 1.0; give "
+        "--snow-factor to keep another");
+  }
+}
+
+// A file that is there and begins as an event file does: "#", then the
+// :filetype line.
+bool is_event_file(const std::string& path) {
+  std::string text;
+  if (read_whole_file(native_path(path), 64, text) != 0) return false;
+  return text.starts_with("#\r\n:filetype") || text.starts_with("#\n:filetype");
 }
 
 // /? and -?, the Windows habit, ask for the help on every platform.
@@ -121,19 +138,50 @@ bool ends_with_any_case(std::string_view s, std::string_view ending) {
   return true;
 }
 
+// The long names of the options, for "did you mean".
+std::vector<std::string> option_names(const CLI::App& app) {
+  std::vector<std::string> names;
+  for (const CLI::Option* option : app.get_options()) {
+    for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+  }
+  return names;
+}
+
+// The name of an option as the command line gave it (-C for --directory).
+std::string as_typed(const std::string& option, const CLI::App& app, int argc, const char* const* argv) {
+  const CLI::Option* o = app.get_option_no_throw(option);
+  if (o == nullptr) return option;
+  for (int i = argc - 1; i > 0; --i) {
+    const std::string arg = argv[i];
+    if (arg == option) return option;
+    for (const std::string& s : o->get_snames()) {
+      if (arg == "-" + s) return arg;
+    }
+  }
+  return option;
+}
+
 // A parse error of the options library, in the program's words.
-std::string usage_text(const CLI::ParseError& e) {
+std::string usage_text(const CLI::ParseError& e, const CLI::App& app, int argc, const char* const* argv) {
   const std::string what = e.what();
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr) {
     const std::string option = what.substr(0, what.find(':'));
-    if (what.find("missing") != std::string::npos) return option + " needs a value";
+    if (what.find("missing") != std::string::npos) return as_typed(option, app, argc, argv) + " needs a value";
     return option + " is given more than once";
+  }
+  if (dynamic_cast<const CLI::ConversionError*>(&e) != nullptr) {
+    // "Could not convert: --extend = x": only --extend is read as a number.
+    const std::size_t eq = what.find(" = ");
+    const std::string value = eq == std::string::npos ? std::string() : what.substr(eq + 3);
+    return "bad value for --extend: expected a whole number of events from 1, not \"" + excerpt(value) + "\"";
   }
   if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr) {
     // "The following argument(s) was/were not expected: a b"; the first is enough.
     std::string extra = what.substr(what.find(": ") + 2);
     extra = extra.substr(0, extra.find(' '));
-    return (extra.starts_with("-") ? "unknown option " : "unexpected argument ") + extra;
+    if (!extra.starts_with("-")) return "unexpected argument " + excerpt(extra);
+    const std::string near = nearest_name(extra.substr(0, extra.find('=')), option_names(app));
+    return "unknown option " + excerpt(extra) + (near.empty() ? "" : " (did you mean " + near + "?)");
   }
   std::string text = what;
   for (char& c : text) {
@@ -220,7 +268,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     result.text = std::string(e.what()) + "\n";
     return result;
   } catch (const CLI::ParseError& e) {
-    throw UsageError{"serigen: " + usage_text(e) + "; see serigen --help"};
+    throw UsageError{"serigen: " + usage_text(e, app, argc, argv) + "; see serigen --help"};
   }
   if (files.size() > 1) {
     throw UsageError{"serigen: one answer file at a time, not " + files[0] + " and " + files[1] +
@@ -228,7 +276,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   }
   if (!files.empty()) {
     const std::string& file = files[0];
-    if (ends_with_any_case(file, ".evt")) {
+    if (is_event_file(file)) {
       throw UsageError{"serigen: " + file + " is an event file, not answers; to take the answers from it give --from " +
                        file + ", to add events to its series give --extend N"};
     }
@@ -251,6 +299,13 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     if (!from_file.empty()) fixed = "--from";
     if (!config_file.empty()) fixed = "an answer file";
     if (!result.answer_lines.empty()) fixed = "answer lines";
+    if (fixed == "--events") {
+      throw UsageError{
+          "serigen: --extend takes every answer from the series, so --events cannot be given with it; "
+          "to add " +
+          texts[index_of(*find_question("events"))] + " events give --extend " +
+          texts[index_of(*find_question("events"))]};
+    }
     if (!fixed.empty()) {
       throw UsageError{"serigen: --extend takes every answer from the series, so " + fixed +
                        " cannot be given with it; start a new series to change the answers"};

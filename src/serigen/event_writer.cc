@@ -202,7 +202,8 @@ void format_event(std::string& out, const Answers& answers, const Event& event, 
 void write_event(Console& con, const Answers& answers, const Event& event, const EventFiles& files) {
   FileUnit unit(kUnitScratch, files.event.trimmed());
   if (int status = unit.open(WhenMissing::CreateWithRecords); status != 0) {
-    report(con, "serigen: cannot open " + std::string(files.event.trimmed()) + ": " + open_error_text(status, Links::Follow));
+    report(con, "serigen: cannot open " + std::string(files.event.trimmed()) + ": " +
+                    open_error_text(status, Links::Follow));
     // The report shows the path in the 256 columns the file name table holds.
     say(con, {"problem opening", Fixed<256>(files.event.view()), "in write_event @ line 15"});
     say(con, {"ios=", static_cast<std::int32_t>(status), " possible problem: lile is locked"});

@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     if (code == serigen::os::kNotAFile) {
       problem = "answers must be a regular file";
     } else if (code != 0) {
-      problem = "no such file";
+      problem = serigen::no_such_file(name);
     } else {
       answer_lines.open(serigen::native_path(name), std::ios::binary);
       if (!answer_lines) problem = "it cannot be read";
@@ -70,5 +70,6 @@ int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   serigen::Console con(answer_lines.is_open() ? answer_lines : std::cin, std::cout, std::cerr);
   con.interactive = !answer_lines.is_open() && serigen::os::is_terminal(0);
+  con.input_name = command_line.answer_lines;
   return finish(serigen::run_serigen(con, command_line.options), may_wait);
 }

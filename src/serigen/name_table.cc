@@ -123,8 +123,7 @@ NameTable build_name_table(const Fixed<8>& basin, const Fixed<8>& designation, c
   return {std::move(t), files};
 }
 
-void overwrite_warning(Console& con, bool pauses, const CommandRunner& run_command, bool quiet,
-                       std::string_view note) {
+void overwrite_warning(Console& con, bool pauses, const CommandRunner& run_command, bool quiet, std::string_view note) {
   if (quiet && !pauses) {
     refuse_answer_out_of_step(con);
     return;

@@ -57,7 +57,9 @@ bool next_answer_line(Console& con, std::string& line) {
   if (first) {
     if (line.starts_with(kUtf8ByteOrderMark)) line.erase(0, kUtf8ByteOrderMark.size());
     if (line.starts_with("\xFF\xFE") || line.starts_with("\xFE\xFF") || line.find('\0') != std::string::npos) {
-      stop_with_message("serigen: the answers are UTF-16 text; save them as UTF-8 or ANSI text", kExitIoError);
+      stop_with_message("serigen: " + (con.input_name.empty() ? std::string() : con.input_name + ": ") +
+                            "the answers are UTF-16 text; save them as UTF-8 or ANSI text",
+                        kExitIoError);
     }
   }
   return true;
@@ -99,7 +101,11 @@ AnswerValue ask(Console& con, const Question& q, const Answers& so_far) {
         // A free-form answer waits for a line with a value.
         blank = q.reading == Reading::ListDirected && len_trim(line) == 0;
       } while (blank && !con.interactive);
-      if (blank) continue;  // at a terminal, the question again
+      if (blank) {
+        // At a terminal the question is asked again, saying why.
+        say_as_is(con, " Not taken: an empty line gives no answer here; please answer again");
+        continue;
+      }
       const ConsoleReading r = read_console_answer(q, line, so_far, con.interactive);
       if (r.change.empty()) return r.value;
       if (!con.interactive) {
@@ -107,7 +113,11 @@ AnswerValue ask(Console& con, const Question& q, const Answers& so_far) {
                       "\": " + r.change);
         return r.value;
       }
-      hint = "\"" + excerpt(line) + "\" would be taken as \"" + r.taken + "\": " + r.change;
+      // An answer taken as typed but refused for what it means says why
+      // alone; one that would be changed says how.
+      const std::string typed = excerpt(std::string_view(line).substr(0, len_trim(line)));
+      hint = r.taken == typed ? "\"" + typed + "\": " + r.change
+                              : "\"" + excerpt(line) + "\" would be taken as \"" + r.taken + "\": " + r.change;
     } catch (const Refusal& r) {
       if (!con.interactive) throw RefusedAnswer{question, con.lines_read, r.accepted, r.answer};
       hint = "expected " + r.accepted;

@@ -54,6 +54,10 @@ T list_value(std::string_view line, ConsoleReading& r, ListValue& first) {
   if (first.found && !unread_rest(line, first.end).empty()) {
     r.change =
         "only the first value on the line is read; \"" + std::string(unread_rest(line, first.end)) + "\" is dropped";
+    // "2,5": the comma is read as a separator, not as a decimal point.
+    if (std::is_floating_point_v<T> && first.end < line.size() && line[first.end] == ',') {
+      r.change += " (a comma separates values: write the decimal point as a point, e.g. 2.5)";
+    }
   }
   return value;
 }

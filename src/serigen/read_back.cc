@@ -62,7 +62,7 @@ EventLines read_lines(const std::string& path) {
   std::string text;
   const int code = read_whole_file(native_path(path), kMaxEventFileBytes + 1, text);
   if (code == os::kNotAFile) throw ReadBackError{path, 0, "not a regular file"};
-  if (code == ENOENT) throw ReadBackError{path, 0, "no such file"};
+  if (code == ENOENT) throw ReadBackError{path, 0, no_such_file(path)};
   if (code != 0) throw ReadBackError{path, 0, os::error_text(code)};
   if (text.size() > kMaxEventFileBytes) throw ReadBackError{path, 0, "too large for an event file"};
   for (std::size_t pos = 0; pos < text.size();) {
@@ -163,7 +163,9 @@ ReadBack read_back_event_file(const std::string& path) {
   take(e, a, "designation", designation, e.at(":griddedmodelfile"));
   const std::string own = std::string(event_file_name(a.designation, ev.name).trimmed());
   if (base_name(own) != base_name(path)) {
-    throw ReadBackError{path, 0, "its name does not agree with its lines, which make " + own};
+    throw ReadBackError{path, 0,
+                        "its lines are those of " + own + ", and a copy must keep that name: give --from " + own +
+                            " (with --start for another start)"};
   }
 
   // Months per event, from the event's hours and date.

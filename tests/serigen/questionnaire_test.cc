@@ -141,19 +141,25 @@ TEST(Questionnaire, AtATerminalChangedAnswersAreAskedAgain) {
        " Not taken: \"gr 10k\" would be taken as \"gr\": the basin's files are named by the characters before the "
        "first blank; please answer again\n"},
       {"narr\nna\n3\n1\n2010 06 15 00\n" + kRest + "gr10k\n",
-       " Not taken: \"narr\" would be taken as \"narr\": a designation that begins with na selects the legacy names, "
-       "as na does; please answer again\n"},
+       " Not taken: \"narr\": a designation that begins with na selects the legacy names, as na does: answer na for "
+       "them, or a designation that does not begin with na; please answer again\n"},
+      {"na\n3\n1\n2010 06 15 00\n" + kRest + "Rivi\xc3\xa8res\ngr10k\n",
+       " Not taken: \"Rivi\xc3\xa8res\" would be taken as \"Rivi\xc3\xa8re\": names hold at most 8 bytes; this one has "
+       "9 (a "
+       "letter outside ASCII, such as an accented one, takes two bytes or more); please answer again\n"},
       {"''\nna\n3\n1\n2010 06 15 00\n" + kRest + "gr10k\n",
        " Not taken: expected a designation, or na for legacy names; please answer again\n"},
       {"'CaPA\nna\n3\n1\n2010 06 15 00\n" + kRest + "gr10k\n",
        " Not taken: expected a quoted text that ends on its line; please answer again\n"},
-      {"\nna\n3\n1\n2010 06 15 00\n" + kRest + "gr10k\n", " for legacy files enter:   na\n enter special event"},
+      {"\nna\n3\n1\n2010 06 15 00\n" + kRest + "gr10k\n",
+       " for legacy files enter:   na\n Not taken: an empty line gives no answer here; please answer again\n enter "
+       "special event"},
       {"na\n2 5\n3\n1\n2010 06 15 00\n" + kRest + "gr10k\n",
        " Not taken: \"2 5\" would be taken as \"2\": only the first value on the line is read; \"5\" is dropped; "
        "please answer again\n"},
       {"na\n3\n1\n2010 06 15 00\n1\ny\n1.0\ny\n2,5\n2.5\ny\ny\ny\ny\ny\ny\ngr10k\n",
-       " Not taken: \"2,5\" would be taken as \"2.00\": only the first value on the line is read; \"5\" is dropped; "
-       "please answer again\n"},
+       " Not taken: \"2,5\" would be taken as \"2.00\": only the first value on the line is read; \"5\" is dropped "
+       "(a comma separates values: write the decimal point as a point, e.g. 2.5); please answer again\n"},
   };
   const std::string console_files =
       slurp(fs::path(SERIGEN_TEST_DATA) / "sessions/cases/overview_legacy_monthly/expected/event/20100615.evt");

@@ -214,7 +214,8 @@ TEST(Answers, ChangedAnswersFromAFileAreTakenWithAWarning) {
        ":basinfilename                basin\\gr_shd.r2c              "},
       {{{0, "narr"}},
        "the answer to \"enter special event class designation\" (line 1 of the answers) is taken as \"narr\": a "
-       "designation that begins with na selects the legacy names, as na does",
+       "designation that begins with na selects the legacy names, as na does: answer na for them, or a designation "
+       "that does not begin with na",
        "event/20100615.evt",
        ":basinfilename                basin\\gr10k_shd.r2c           "},
   };
@@ -253,6 +254,15 @@ TEST(Answers, AnswerFilesSavedOnWindows) {
     }
     fs::remove_all(wide);
   }
+  // Given as a file, the report names it.
+  fs::path named = fresh_directory("utf16-file");
+  std::ofstream(named / "answers.txt", std::ios::binary) << utf16;
+  RunOptions file;
+  file.args = {"answers.txt"};
+  run = run_binary(named, "", file);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "serigen: answers.txt: the answers are UTF-16 text; save them as UTF-8 or ANSI text\n");
+  fs::remove_all(named);
   fs::remove_all(plain);
   fs::remove_all(marked);
 }
@@ -311,14 +321,17 @@ TEST(CommandLine, UsageErrorsNameTheOptionOrTheKey) {
       "a start yyyy mm dd hh (or three or four numbers: year, month, day and hour) with nothing after it";
   const std::vector<Case> cases = {
       {{"a.txt", "b.txt"}, "", "serigen: one answer file at a time, not a.txt and b.txt; see serigen --help"},
-      {{"answers.txt"}, "", "serigen: answers.txt: no such file"},
+      {{"answers.txt"}, "", "serigen: answers.txt: no such file in {dir}"},
       {{"run.toml", "--config", "other.toml"},
        "",
        "serigen: two answer files, run.toml and --config other.toml; give one; see serigen --help"},
-      {{"event/20100615.evt"},
+      // Named .evt, but not there: no event file, so no hint to --from.
+      {{"event/20100615.evt"}, "", "serigen: event/20100615.evt: no such file in {dir}"},
+      {{"--event", "3"}, "", "serigen: unknown option --event (did you mean --events?); see serigen --help"},
+      {{"-C"}, "", "serigen: -C needs a value; see serigen --help"},
+      {{"--extend", "x"},
        "",
-       "serigen: event/20100615.evt is an event file, not answers; to take the answers from it give --from "
-       "event/20100615.evt, to add events to its series give --extend N"},
+       "serigen: bad value for --extend: expected a whole number of events from 1, not \"x\"; see serigen --help"},
       {{"--events"}, "", "serigen: --events needs a value; see serigen --help"},
       {{"--events", "3", "--events", "4"}, "", "serigen: --events is given more than once; see serigen --help"},
       {{"-x"}, "", "serigen: unknown option -x; see serigen --help"},
@@ -412,7 +425,7 @@ TEST(CommandLine, UsageErrorsNameTheOptionOrTheKey) {
        "serigen: run.toml:2:1: unknown key \"report_step\" (did you mean \"report-step\"?)"},
       {{"--config", "run.toml"},
        "designation = \"na\"\nevents = 3\ndesignation = \"CaPA\"\n",
-       "serigen: run.toml:3:15: Error while parsing key-value pair: cannot redefine existing string 'designation'"},
+       "serigen: run.toml:3:15: the key designation is given more than once; give each answer once"},
       {{"--config", "run.toml"},
        "designation = na\n",
        "serigen: run.toml:1:17: a text is written in quotes: write designation = \"na\""},
@@ -429,9 +442,7 @@ TEST(CommandLine, UsageErrorsNameTheOptionOrTheKey) {
       {{"--config", "run.toml"},
        "# " + std::string(1024 * 1024, 'x') + "\n",
        "serigen: run.toml: larger than 1 MB; an answer file is a few lines"},
-      {{"--config", "missing.toml"},
-       "",
-       "serigen: missing.toml: cannot read the answer file: No such file or directory"},
+      {{"--config", "missing.toml"}, "", "serigen: missing.toml: no such file in {dir}"},
       {{"--config", "."}, "", "serigen: .: an answer file must be a regular file"},
       {{"-C", "nowhere"}, "", "serigen: -C: cannot work in nowhere: No such file or directory"},
   };
@@ -448,8 +459,12 @@ TEST(CommandLine, UsageErrorsNameTheOptionOrTheKey) {
       fs::remove_all(work);
       continue;
     }
-    EXPECT_EQ(run.status, 2) << c.report;
-    EXPECT_EQ(run.err, c.report + "\n");
+    std::string report = c.report;
+    if (const std::size_t at = report.find("{dir}"); at != std::string::npos) {
+      report.replace(at, 5, fs::canonical(work).string());
+    }
+    EXPECT_EQ(run.status, 2) << report;
+    EXPECT_EQ(run.err, report + "\n");
     EXPECT_EQ(run.out, "");
     for (const auto& [path, content] : file_tree(work)) EXPECT_EQ(path, "run.toml") << c.report;
     fs::remove_all(work);

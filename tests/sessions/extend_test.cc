@@ -69,6 +69,11 @@ const std::vector<std::string> kModelNo = {"--report-step",
                                            "saug",
                                            "--yes"};
 
+// Said once by a run that takes the snow factor from --from's file.
+const std::string kFactorTaken =
+    "serigen: warning: no event file carries the snow conversion factor, so it is taken as 1.0; give --snow-factor "
+    "to keep another\n";
+
 const std::vector<Series> kSeries = {
     {"monthly from mid-month", with({"--designation", "na", "--months", "1", "--start", "2010 06 15 00"}, kModel),
      "2010 06 15 00"},
@@ -275,14 +280,18 @@ TEST(Extend, UsageErrors) {
        "serigen: --extend takes every answer from the series, so an answer file cannot be given with it; start a "
        "new series to change the answers"},
       {{"--extend", "0"}, "serigen: --extend takes a number of events from 1; see serigen --help"},
-      {{"--from", "event\\20100615.evt"}, "serigen: event\\20100615.evt: no such file"},
+      {{"--from", "event\\20100615.evt"}, "serigen: event\\20100615.evt: no such file in {dir}"},
   };
   for (const auto& [args, report] : cases) {
     fs::path work = fresh_directory("extend-usage");
     const BinaryRun run = run_in(work, args);
-    EXPECT_EQ(run.status, 2) << report;
-    EXPECT_EQ(run.err, report + "\n");
-    EXPECT_TRUE(file_tree(work).empty()) << report;
+    std::string shown = report;
+    if (const std::size_t at = shown.find("{dir}"); at != std::string::npos) {
+      shown.replace(at, 5, fs::canonical(work).string());
+    }
+    EXPECT_EQ(run.status, 2) << shown;
+    EXPECT_EQ(run.err, shown + "\n");
+    EXPECT_TRUE(file_tree(work).empty()) << shown;
     fs::remove_all(work);
   }
 }
@@ -354,7 +363,8 @@ TEST(Extend, FromReadsBackOnlyWhatSerigenWrites) {
        "without blanks\n"},
       {replaced_line(replaced_line(written, "672", "696"), "672", "696"), 0,
        "serigen: warning: event\\19000201.evt reckons its 696 hours by the old leap rule (every fourth year); "
-       "serigen reckons leap years as the calendar does\nNormal ending\n"},
+       "serigen reckons leap years as the calendar does\n" +
+           kFactorTaken + "Normal ending\n"},
   };
   for (const Case& c : cases) {
     std::ofstream(file, std::ios::binary) << c.edited;
@@ -379,8 +389,14 @@ TEST(Extend, FromARenamedCopyAndAnOldYearlyFile) {
   BinaryRun run = run_in(work, {"--from", "event\\19000301.evt", "--start", "1900 01 01", "--events", "1", "--plan"});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.err,
-            "serigen: event\\19000301.evt: its name does not agree with its lines, which make "
-            "event\\19000101.evt\n");
+            "serigen: event\\19000301.evt: its lines are those of event\\19000101.evt, and a copy must keep that "
+            "name: give --from event\\19000101.evt (with --start for another start)\n");
+  // The file named as answers: it reads as an event file, so the hint.
+  run = run_in(work, {"event/19000101.evt"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err,
+            "serigen: event/19000101.evt is an event file, not answers; to take the answers from it give --from "
+            "event/19000101.evt, to add events to its series give --extend N\n");
   const std::string written = read_file(work / "event/19000101.evt");
   std::ofstream(work / "event/19000101.evt", std::ios::binary)
       << replaced_line(replaced_line(written, " 8760", " 8784"), " 8760", " 8784");
@@ -388,7 +404,8 @@ TEST(Extend, FromARenamedCopyAndAnOldYearlyFile) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err,
             "serigen: warning: event\\19000101.evt reckons its 8784 hours by the old leap rule (every fourth year); "
-            "serigen reckons leap years as the calendar does\nNormal ending\n");
+            "serigen reckons leap years as the calendar does\n" +
+                kFactorTaken + "Normal ending\n");
   fs::remove_all(work);
 }
 
