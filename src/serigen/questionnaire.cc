@@ -73,10 +73,18 @@ AnswerFailure end_of_answers(const Console& con, const std::string& question, co
   return AnswerFailure{kEndOfFile, question, con.lines_read + 1, "", hint};
 }
 
+// How else the answer can be given, valid where it points: an answer
+// file writes texts in quotes.
 std::string option_hint(const Question& q) {
   const std::string key(q.key);
   const std::string value(q.value_name);
-  return "give --" + key + " " + value + ", or " + key + " = " + value + " in the answer file";
+  std::string in_file = value;
+  if (q.kind == AnswerKind::YesNo) {
+    in_file = "\"y\" or \"n\"";
+  } else if (!holds_number(q.kind) && !value.starts_with('"')) {
+    in_file = "\"" + value + "\"";
+  }
+  return "give --" + key + " " + value + ", or " + key + " = " + in_file + " in the answer file";
 }
 
 std::string answer_line_text(const Console& con) {

@@ -105,7 +105,7 @@ TEST(Driver, InputErrorsExitWithStatusTwo) {
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err,
             "serigen: end-of-file during read: the answers end before the answer to \"will you be running the snow "
-            "melt  routines? y/n\" (line 6 of the answers); give --snow y|n, or snow = y|n in the answer file\n");
+            "melt  routines? y/n\" (line 6 of the answers); give --snow y|n, or snow = \"y\" or \"n\" in the answer file\n");
   // Nothing is written before the first event file.
   EXPECT_FALSE(fs::exists("temp1.fls"));
   EXPECT_FALSE(fs::exists("event/events_to_follow.txt"));
