@@ -15,6 +15,14 @@
 #include "serigen/questionnaire.h"
 #include "serigen/read_back.h"
 
+// An event file in the examples of the help, in the form the platform's
+// shell keeps: serigen takes either separator.
+#ifdef _WIN32
+#define kExampleEventFile "event\\20101201.evt"
+#else
+#define kExampleEventFile "event/20101201.evt"
+#endif
+
 #ifndef SERIGEN_VERSION
 #define SERIGEN_VERSION "0.0.0"
 #endif
@@ -65,10 +73,10 @@ std::string help_footer() {
          "whole series. A scheduled task that adds each month's event runs\n"
          "  serigen -C DIR --extend 1 --yes --quiet\n"
          "which prints nothing when all goes well: only warnings and failures.\n"
+         "\n"
          "serigen --from FILE takes every answer but the number of events and the\n"
          "start from an event file; to turn an old series into an answer file:\n"
-         "  serigen --from event\\20101201.evt --start \"2011 01 01\" --events 12 \\\n"
-         "          --save-config run.toml --plan\n"
+         "  serigen --from " kExampleEventFile " --start \"2011 01 01\" --events 12 --save-config run.toml --plan\n"
          "\n"
          "Exit status:\n"
          "  0  normal ending\n"
