@@ -14,6 +14,8 @@
 namespace serigen {
 
 inline constexpr std::string_view kChainListPath = "event\\events_to_follow.txt";
+// The largest chain list read whole: 200,000 lines of 75 bytes.
+inline constexpr std::size_t kMaxChainListBytes = 16 * 1024 * 1024;
 
 // Opens the list before the first event, never through a link; the list is
 // made or replaced by its first line, so a run that writes no event leaves

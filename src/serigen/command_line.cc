@@ -78,7 +78,8 @@ std::string help_footer() {
          "\n"
          "serigen --from FILE takes every answer but the number of events and the\n"
          "start from an event file; to turn an old series into an answer file:\n"
-         "  serigen --from " kExampleEventFile " --start \"2011 01 01\" --events 12 --save-config run.toml --plan\n"
+         "  serigen --from " kExampleEventFile
+         " --start \"2011 01 01\" --events 12 --save-config run.toml --plan\n"
          "\n"
          "Exit status:\n"
          "  0  normal ending\n"
@@ -252,6 +253,9 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   app.add_flag("-q,--quiet", options.quiet,
                "say nothing when all goes well (no banners, confirmations or closing lines); for scheduled tasks");
   app.add_flag("--plan", options.plan, "show the series and what is there now; write nothing");
+  app.add_flag("--inputs", options.inputs,
+               "show which data files the event files of the series name are there; write nothing");
+  app.add_flag("--json", options.json, "with --plan or --inputs: one JSON document on standard output");
   std::string from_file;
   app.add_option("--from", from_file, "take every answer but the number of events and the start from this event file")
       ->type_name("FILE");
@@ -330,6 +334,12 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
       throw bad_value("", name, r.accepted, r.answer);
     }
   }
+  if (options.json && !options.plan && !options.inputs) {
+    throw UsageError{"serigen: --json goes with --plan or --inputs; see serigen --help"};
+  }
+  bool any_given = !result.answer_lines.empty() || !config_file.empty() || !from_file.empty();
+  for (const Question& q : kQuestions) any_given = any_given || answer_options[index_of(q)]->count() > 0;
+  options.series_of_the_list = options.inputs && options.extend == 0 && !any_given;
   if (!options.save_config.empty()) {
     refuse_own_file(options.save_config, files_of_every_run(config_file, result.answer_lines, from_file));
   }

@@ -18,6 +18,8 @@
 #include "serigen/chain_list.h"
 #include "serigen/event_writer.h"
 #include "serigen/extension.h"
+#include "serigen/inputs.h"
+#include "serigen/json_output.h"
 #include "serigen/name_table.h"
 #include "serigen/own_files.h"
 #include "serigen/questionnaire.h"
@@ -170,44 +172,82 @@ void refuse_to_clobber(const Answers& series, std::int64_t listed) {
 
 // --plan: the answers, then the series as a table; nothing is written but
 // the answer file of --save-config.
-void plan(Console& con, const RunOptions& options, const GivenAnswers& given, std::int64_t listed) {
-  Answers answers = ask_questions(con, Stage::Series, given, {}, options.quiet);
+// The chain list's lines now, as text, for --json.
+std::vector<std::string> chain_list_now() {
+  std::vector<std::string> lines;
+  std::string text;
+  if (read_whole_file(native_path(kChainListPath), kMaxChainListBytes, text) != 0) return lines;
+  for (std::size_t pos = 0; pos < text.size();) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line = std::string_view(text).substr(pos, end - pos);
+    pos = end + 1;
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    line = line.substr(0, len_trim(line));
+    line.remove_prefix(std::min(line.size(), line.find_first_not_of(' ')));
+    if (!line.empty()) lines.emplace_back(line);
+  }
+  return lines;
+}
+
+// --plan and --inputs: the answers, then the series as a table, the data
+// files it names, or both as one JSON document; nothing is written but the
+// answer file of --save-config.
+void look(Console& con, const RunOptions& options, const GivenAnswers& given, std::int64_t listed) {
+  const bool quiet = options.quiet || options.json;
+  Answers answers = ask_questions(con, Stage::Series, given, {}, quiet, options.json);
   const Series series = reckon_series(con, answers);
   if (answers.event_count >= 1) {
-    answers = ask_questions(con, Stage::Model, given, answers, options.quiet);
+    answers = ask_questions(con, Stage::Model, given, answers, quiet, options.json);
     if (!options.save_config.empty()) save_answers(options.save_config, answers, series);
   }
-  show_plan(con, series, listed);
-  if (const DroppedLines dropped = lines_dropped_from_the_list(series); dropped.count > 0) {
-    say_as_is(con, " " + dropped_lines_text(dropped));
-    say(con, {});
+  InputsReport inputs;
+  if (options.inputs) inputs = find_inputs(series, answers, options.json);
+  for (const std::string& directory : inputs.unreadable) {
+    warn(con, "the data directory " + excerpt(directory) + " cannot be listed; its files count as missing");
+  }
+  if (options.json) {
+    say_as_is(con, json_document({&series, listed, chain_list_now(), options.inputs ? &inputs : nullptr}));
+  } else {
+    if (options.plan) {
+      show_plan(con, series, listed);
+      if (const DroppedLines dropped = lines_dropped_from_the_list(series); dropped.count > 0) {
+        say_as_is(con, " " + dropped_lines_text(dropped));
+        say(con, {});
+      }
+    }
+    if (options.inputs) {
+      for (const std::string& line : inputs_table(inputs)) say_as_is(con, " " + line);
+      say(con, {});
+    }
   }
   warn_no_events(con, answers.event_count);
 }
 
 void run(Console& con, const RunOptions& options, const CommandRunner& run_command) {
-  if (!options.quiet) {
+  const bool writes = !options.plan && !options.inputs;
+  if (!options.quiet && !options.json) {
     say_lines(con, kStartBanner);
     say(con, {});
     say(con, {kSeeInfo});
   }
-  check_event_directory(!options.plan);
+  check_event_directory(writes);
   for (const std::string& w : options.warnings) warn(con, w);
   // The chain list and the event files are read only under the locks, so
   // that what --extend grows and --no-clobber judges is what is there when
   // the run writes.
-  const RunLocks locks(con, options.plan ? LockFor::Reading : LockFor::Writing);
-  if (!options.plan) remove_unfinished_files();
+  const RunLocks locks(con, writes ? LockFor::Writing : LockFor::Reading);
+  if (writes) remove_unfinished_files();
   // --extend: the series that the chain list names gives every answer, and
-  // its events are there already.
+  // its events are there already. --inputs alone looks at that series.
   Extension extension;
-  if (options.extend > 0) {
+  if (options.extend > 0 || options.series_of_the_list) {
     extension = series_to_extend(options.extend);
     for (const std::string& w : extension.warnings) warn(con, w);
   }
-  const GivenAnswers& given = options.extend > 0 ? extension.given : options.given;
-  const std::int64_t listed = std::ssize(extension.listed);
-  if (options.plan) return plan(con, options, given, listed);
+  const GivenAnswers& given = extension.listed.empty() ? options.given : extension.given;
+  const std::int64_t listed = options.extend > 0 ? std::ssize(extension.listed) : 0;
+  if (!writes) return look(con, options, given, listed);
   Answers answers = ask_questions(con, Stage::Series, given, {}, options.quiet);
   if (options.no_clobber) refuse_to_clobber(answers, listed);
   FileUnit chain(kUnitChainList, kChainListPath, Links::Refuse);

@@ -19,6 +19,9 @@ struct RunOptions {
   std::string save_config;            // write the answers to this answer file
   std::int32_t extend = 0;            // add this many events to the series of the chain list
   bool quiet = false;                 // say nothing when all goes well: for scheduled tasks
+  bool inputs = false;                // show which data files the series names are there; write nothing
+  bool json = false;                  // --plan and --inputs as one JSON document
+  bool series_of_the_list = false;    // no answers given: --inputs looks at the series the chain list names
   std::vector<std::string> warnings;  // from reading the answers, shown when the run starts
 };
 

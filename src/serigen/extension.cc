@@ -17,24 +17,25 @@ namespace serigen {
 
 namespace {
 
-constexpr std::size_t kMaxChainListBytes = 16 * 1024 * 1024;
+// `reader` is the option that reads the list: --extend, or --inputs alone.
+[[noreturn]] void cannot_extend(std::string_view reader, const std::string& why) {
+  stop_with_message("serigen: " + std::string(reader) + ": " + why);
+}
 
-[[noreturn]] void cannot_extend(const std::string& why) { stop_with_message("serigen: --extend: " + why); }
-
-std::vector<std::string> chain_lines() {
+std::vector<std::string> chain_lines(std::string_view reader) {
   const std::string list(kChainListPath);
   const std::string native = native_path(list);
   std::error_code ec;
   const auto status = std::filesystem::symlink_status(native, ec);
   if (!std::filesystem::exists(status)) {
-    cannot_extend("there is no chain list " + list +
-                  " here; run serigen --extend in the working directory of the series");
+    cannot_extend(reader, "there is no chain list " + list + " here; run serigen " + std::string(reader) +
+                              " in the working directory of the series");
   }
   std::string text;
   if (!std::filesystem::is_regular_file(status) || read_whole_file(native, kMaxChainListBytes + 1, text) != 0) {
-    cannot_extend(list + " is not a regular file");
+    cannot_extend(reader, list + " is not a regular file");
   }
-  if (text.size() > kMaxChainListBytes) cannot_extend(list + " is too large for a chain list");
+  if (text.size() > kMaxChainListBytes) cannot_extend(reader, list + " is too large for a chain list");
   std::vector<std::string> lines;
   for (std::size_t pos = 0; pos < text.size();) {
     std::size_t end = text.find('\n', pos);
@@ -44,15 +45,16 @@ std::vector<std::string> chain_lines() {
     if (line.ends_with('\r')) line.remove_suffix(1);
     // What serigen never writes in a list is named as such.
     if (lines.empty() && line.starts_with(kUtf8ByteOrderMark)) {
-      cannot_extend(list + " begins with a byte-order mark, which serigen never writes; save the list without one");
+      cannot_extend(reader,
+                    list + " begins with a byte-order mark, which serigen never writes; save the list without one");
     }
     if (line.find('\t') != std::string_view::npos) {
-      cannot_extend("line " + std::to_string(lines.size() + 1) + " of " + list +
-                    " holds a TAB, which serigen never writes; write blanks or give the file names alone");
+      cannot_extend(reader, "line " + std::to_string(lines.size() + 1) + " of " + list +
+                                " holds a TAB, which serigen never writes; write blanks or give the file names alone");
     }
     if (len_trim(line) > 0) lines.emplace_back(line.substr(0, len_trim(line)));
   }
-  if (lines.empty()) cannot_extend("the chain list " + list + " is empty; there is no series to extend");
+  if (lines.empty()) cannot_extend(reader, "the chain list " + list + " is empty; there is no series to extend");
   return lines;
 }
 
@@ -62,18 +64,20 @@ std::string named_file(const std::string& line) { return line.substr(line.find_f
 }  // namespace
 
 Extension series_to_extend(std::int32_t more) {
-  const std::vector<std::string> lines = chain_lines();
+  const std::string_view reader = more > 0 ? "--extend" : "--inputs";
+  const std::vector<std::string> lines = chain_lines(reader);
   const std::string last = named_file(lines.back());
   std::error_code ec;
   if (!last.ends_with(".evt") || !std::filesystem::is_regular_file(native_path(last), ec)) {
-    cannot_extend("the last line of " + std::string(kChainListPath) + " names no event file here (\"" + excerpt(last) +
-                  "\")");
+    cannot_extend(reader, "the last line of " + std::string(kChainListPath) + " names no event file here (\"" +
+                              excerpt(last) + "\")");
   }
   ReadBack back;
   try {
     back = read_back_event_file(last);
   } catch (const ReadBackError& e) {
-    stop_with_message(read_back_report(e) + "; serigen --extend reads the answers of the series from it");
+    stop_with_message(read_back_report(e) + "; serigen " + std::string(reader) +
+                      " reads the answers of the series from it");
   }
   // The series starts on the date of the first event's name.
   const std::string first = named_file(lines.front());
@@ -81,8 +85,8 @@ Extension series_to_extend(std::int32_t more) {
   Date start;
   const std::string digits = at == std::string::npos ? std::string() : first.substr(at + 1, 8);
   if (digits.size() != 8 || digits.find_first_not_of("0123456789") != std::string::npos) {
-    cannot_extend("the first line of " + std::string(kChainListPath) + " names no event of a series (\"" +
-                  excerpt(first) + "\")");
+    cannot_extend(reader, "the first line of " + std::string(kChainListPath) + " names no event of a series (\"" +
+                              excerpt(first) + "\")");
   }
   start.year = std::stoi(digits.substr(0, 4));
   start.month = std::stoi(digits.substr(4, 2));
@@ -94,27 +98,27 @@ Extension series_to_extend(std::int32_t more) {
   try {
     check_start(start, true, first);
   } catch (const Refusal&) {
-    cannot_extend("the first line of " + std::string(kChainListPath) + " names no event of a series (\"" +
-                  excerpt(first) + "\")");
+    cannot_extend(reader, "the first line of " + std::string(kChainListPath) + " names no event of a series (\"" +
+                              excerpt(first) + "\")");
   }
   // Every line must name the file that the series gives it.
   Extension x;
   for (const SeriesEvent& e : Series(answers)) {
     const std::string& line = lines[static_cast<std::size_t>(e.number - 1)];
     if (named_file(line) != e.file.trimmed()) {
-      cannot_extend(std::string(kChainListPath) + " is not one series: line " + std::to_string(e.number) + " names " +
-                    excerpt(named_file(line)) + " where the series from " + excerpt(named_file(lines.front())) +
-                    " has " + std::string(e.file.trimmed()));
+      cannot_extend(reader, std::string(kChainListPath) + " is not one series: line " + std::to_string(e.number) +
+                                " names " + excerpt(named_file(line)) + " where the series from " +
+                                excerpt(named_file(lines.front())) + " has " + std::string(e.file.trimmed()));
     }
     x.listed.push_back(e.file);
   }
   const std::int64_t all = std::int64_t{answers.event_count} + more;
-  if (all > INT32_MAX) cannot_extend("too many events");
+  if (all > INT32_MAX) cannot_extend(reader, "too many events");
   answers.event_count = static_cast<std::int32_t>(all);
   try {
     check_series_length(answers.start, answers.event_count, answers.months_per_event);
   } catch (const Refusal& r) {
-    cannot_extend("the series would go past the year 9999 (" + r.accepted + ")");
+    cannot_extend(reader, "the series would go past the year 9999 (" + r.accepted + ")");
   }
   for (const Question& q : kQuestions) {
     if (is_asked(q, answers)) x.given[index_of(q)] = GivenAnswer{answer_of(answers, q), std::string(q.key), ""};

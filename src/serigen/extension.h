@@ -20,7 +20,8 @@ struct Extension {
 // the series starts at the event named on the first line, with the hour,
 // answers and months per event of the last file, and every line must name
 // the file the series gives it. Anything else stops the run (exit 1) with
-// one line, before anything is written.
+// one line, before anything is written. With `more` 0 (--inputs alone) the
+// series as the list names it; reports then name --inputs.
 Extension series_to_extend(std::int32_t more);
 
 }  // namespace serigen

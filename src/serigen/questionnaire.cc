@@ -145,8 +145,12 @@ std::string given_name(const GivenAnswers& given, const Question& q) {
   return g ? g->where + g->name : "--" + std::string(q.key);
 }
 
-void take_or_ask(Console& con, const Question& q, const GivenAnswers& given, Answers& answers) {
+void take_or_ask(Console& con, const Question& q, const GivenAnswers& given, Answers& answers, bool given_only) {
   const auto& g = given[index_of(q)];
+  if (!g && given_only) {
+    throw UsageError{"serigen: --json asks nothing, and the answer to \"" + main_line(q) + "\" is not given; " +
+                     option_hint(q)};
+  }
   if (!g) {
     set_answer(answers, q, ask(con, q, answers));
     return;
@@ -185,17 +189,18 @@ UsageError bad_value(const std::string& where, const std::string& name, const st
                     excerpt(value) + "\""};
 }
 
-Answers ask_questions(Console& con, Stage stage, const GivenAnswers& given, Answers answers, bool quiet) {
+Answers ask_questions(Console& con, Stage stage, const GivenAnswers& given, Answers answers, bool quiet,
+                      bool given_only) {
   bool any_asked = false;
   for (const Question& q : kQuestions) any_asked = any_asked || (q.stage == stage && !given[index_of(q)]);
   if (stage == Stage::Series && (any_asked || !quiet)) show(con, kSeriesWarning);
   for (const Question& q : kQuestions) {
     if (q.stage != stage || !q.follows.empty()) continue;
-    take_or_ask(con, q, given, answers);
+    take_or_ask(con, q, given, answers, given_only);
     for (const Question& next : kQuestions) {
       if (next.follows != q.key) continue;
       if (is_asked(next, answers)) {
-        take_or_ask(con, next, given, answers);
+        take_or_ask(con, next, given, answers, given_only);
       } else if (given[index_of(next)]) {
         not_asked(given, next);
       }

@@ -19,7 +19,9 @@ namespace serigen {
 // is a usage error. Returns the answers with the stage's filled in. When
 // `quiet`, the lines before the series questions are shown only where one
 // of them is asked.
-Answers ask_questions(Console& con, Stage stage, const GivenAnswers& given, Answers answers, bool quiet = false);
+// When `given_only`, a question that would be asked is a usage error.
+Answers ask_questions(Console& con, Stage stage, const GivenAnswers& given, Answers answers, bool quiet = false,
+                      bool given_only = false);
 
 // The rules between given answers, checked before anything is asked.
 void check_given_answers(const GivenAnswers& given);
