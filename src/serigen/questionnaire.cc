@@ -193,7 +193,7 @@ Answers ask_questions(Console& con, Stage stage, const GivenAnswers& given, Answ
                       bool given_only) {
   bool any_asked = false;
   for (const Question& q : kQuestions) any_asked = any_asked || (q.stage == stage && !given[index_of(q)]);
-  if (stage == Stage::Series && (any_asked || !quiet)) show(con, kSeriesWarning);
+  if (stage == Stage::Series && !given_only && (any_asked || !quiet)) show(con, kSeriesWarning);
   for (const Question& q : kQuestions) {
     if (q.stage != stage || !q.follows.empty()) continue;
     take_or_ask(con, q, given, answers, given_only);
