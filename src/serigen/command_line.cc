@@ -10,6 +10,7 @@
 #include "format/io_error.h"
 #include "serigen/answer_file.h"
 #include "serigen/answer_rules.h"
+#include "serigen/completions.h"
 #include "serigen/nearest.h"
 #include "serigen/own_files.h"
 #include "serigen/questionnaire.h"
@@ -172,6 +173,39 @@ std::string as_typed(const std::string& option, const CLI::App& app, int argc, c
   return option;
 }
 
+// The options as completion scripts complete them, from their definitions:
+// a value name of words (y|n, 1|12) completes to those words, FILE to file
+// names, DIR to directories; a flag, which names no value, takes none.
+std::vector<CompletedOption> completed_options(const CLI::App& app) {
+  std::vector<CompletedOption> options;
+  for (const CLI::Option* option : app.get_options()) {
+    if (option->get_positional()) continue;
+    CompletedOption o;
+    for (const std::string& name : option->get_lnames()) o.names.push_back("--" + name);
+    for (const std::string& name : option->get_snames()) o.names.push_back("-" + name);
+    o.help = option->get_description();
+    const std::string type = option->get_type_name();
+    if (type.empty()) {  // every option that takes a value names it
+      o.value = ValueKind::None;
+    } else if (type == "FILE") {
+      o.value = ValueKind::File;
+    } else if (type == "DIR") {
+      o.value = ValueKind::Directory;
+    } else if (type.find('|') != std::string::npos) {
+      o.value = ValueKind::Words;
+      for (std::size_t from = 0; from <= type.size();) {
+        const std::size_t bar = std::min(type.find('|', from), type.size());
+        o.words.push_back(type.substr(from, bar - from));
+        from = bar + 1;
+      }
+    } else {
+      o.value = ValueKind::Typed;
+    }
+    options.push_back(std::move(o));
+  }
+  return options;
+}
+
 // A parse error of the options library, in the program's words.
 std::string usage_text(const CLI::ParseError& e, const CLI::App& app, int argc, const char* const* argv) {
   const std::string what = e.what();
@@ -262,6 +296,9 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   auto* extend = app.add_option("--extend", options.extend,
                                 "add N events to the series that event\\events_to_follow.txt names, with its answers")
                      ->type_name("N");
+  std::string shell;
+  app.add_option("--completions", shell, "print the completion script of a shell (see the README for where it goes)")
+      ->type_name("bash|zsh|fish|powershell");
   std::array<std::string, kQuestionCount> texts;
   std::array<CLI::Option*, kQuestionCount> answer_options{};
   for (const Question& q : kQuestions) {
@@ -283,6 +320,14 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     return result;
   } catch (const CLI::ParseError& e) {
     throw UsageError{"serigen: " + usage_text(e, app, argc, argv) + "; see serigen --help"};
+  }
+  if (!shell.empty()) {
+    if (std::find(std::begin(kShells), std::end(kShells), shell) == std::end(kShells)) {
+      throw UsageError{"serigen: --completions takes bash, zsh, fish or powershell, not \"" + excerpt(shell) + "\""};
+    }
+    result.print_only = true;
+    result.text = completion_script(shell, completed_options(app));
+    return result;
   }
   if (files.size() > 1) {
     throw UsageError{"serigen: one answer file at a time, not " + files[0] + " and " + files[1] +
