@@ -76,6 +76,33 @@ peak_memory() {  # events
     'BEGIN {printf "%6d monthly events      peak memory: fresh %.1f MB, re-run %.1f MB\n", n, a/1024, b/1024}'
   rm -rf "$dir"
 }
+# --inputs over a series of 1200 monthly events with every data file it
+# names there, against the run that writes that series.
+inputs_run() {
+  local dir="$work/inputs"
+  rm -rf "$dir" && mkdir -p "$dir/event"
+  answers 1200 1 > "$work/inputs.answers"
+  local write_times=() look_times=() t
+  read -r t _ < <("$bin/bench/bench_time" "$dir" "$work/inputs.answers" /dev/null "$bin/serigen")
+  # Every file that lines 54 to 95 of the event files name.
+  (cd "$dir" && awk 'FNR >= 54 && FNR <= 95 { f = substr($0, 31); sub(/[ \r]+$/, "", f); if (f ~ /\\/) print f }' event/*.evt |
+    sort -u | tr '\\' '/' | while read -r f; do mkdir -p "${f%/*}" && : > "$f"; done)
+  for ((i = 0; i < reps; i++)); do
+    rm -rf "$dir/w" && mkdir -p "$dir/w/event"
+    read -r t _ < <("$bin/bench/bench_time" "$dir/w" "$work/inputs.answers" /dev/null "$bin/serigen")
+    write_times+=("$t")
+    read -r t _ < <("$bin/bench/bench_time" "$dir" /dev/null /dev/null "$bin/serigen" --inputs --quiet)
+    look_times+=("$t")
+  done
+  local w l
+  w=$(printf '%s\n' "${write_times[@]}" | median)
+  l=$(printf '%s\n' "${look_times[@]}" | median)
+  awk -v w="$w" -v l="$l" \
+    'BEGIN {printf "--inputs, 1200 monthly   %8.2f ms, every data file there; the run that writes them %8.2f ms: ratio %.2f\n", l*1000, w*1000, l/w}'
+  rm -rf "$dir"
+}
+echo "== --inputs"
+inputs_run
 echo "== peak memory"
 peak_memory 9000
 peak_memory 90000
