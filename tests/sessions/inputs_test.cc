@@ -102,6 +102,12 @@ TEST(Inputs, PlanAsJsonAndWhatJsonRefuses) {
   EXPECT_EQ(doc["chain_list"]["now"].size(), 2u);
   EXPECT_EQ(doc["chain_list"]["after"].size(), 4u);
   EXPECT_FALSE(doc.contains("inputs"));
+  // --inputs with --extend looks at the whole series, new events included.
+  run = run_with(work, {"--extend", "2", "--inputs", "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto grown = nlohmann::ordered_json::parse(run.out);
+  ASSERT_EQ(grown["inputs"].size(), 4u);
+  EXPECT_EQ(grown["inputs"][3]["files"][22]["file"], "radcl\\20100901_CaPA_pcp.r2c");
 
   run = run_with(work, {"--plan", "--json", "--events=1"});
   EXPECT_EQ(run.status, 2);
