@@ -15,6 +15,20 @@ inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 // what lies beyond this length is passed over without being kept.
 inline constexpr std::size_t kMaxLineLength = 4096;
 
+// Calls `each(line)` for every line of a text held whole, without its line
+// end (LF, or CR LF); a last line without one counts too.
+template <class F>
+void for_each_line(std::string_view text, F each) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    each(line);
+  }
+}
+
 struct LineReader {
   std::istream* stream = nullptr;     // console input, read line by line
   std::size_t* lines_read = nullptr;  // console input: counts the lines taken

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "format/file_unit.h"
+#include "format/line_reader.h"
 #include "format/os.h"
 #include "serigen/answer_file.h"
 #include "serigen/answers.h"
@@ -177,16 +178,11 @@ std::vector<std::string> chain_list_now() {
   std::vector<std::string> lines;
   std::string text;
   if (read_whole_file(native_path(kChainListPath), kMaxChainListBytes, text) != 0) return lines;
-  for (std::size_t pos = 0; pos < text.size();) {
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    std::string_view line = std::string_view(text).substr(pos, end - pos);
-    pos = end + 1;
-    if (line.ends_with('\r')) line.remove_suffix(1);
+  for_each_line(text, [&](std::string_view line) {
     line = line.substr(0, len_trim(line));
     line.remove_prefix(std::min(line.size(), line.find_first_not_of(' ')));
     if (!line.empty()) lines.emplace_back(line);
-  }
+  });
   return lines;
 }
 

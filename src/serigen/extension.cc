@@ -37,12 +37,7 @@ std::vector<std::string> chain_lines(std::string_view reader) {
   }
   if (text.size() > kMaxChainListBytes) cannot_extend(reader, list + " is too large for a chain list");
   std::vector<std::string> lines;
-  for (std::size_t pos = 0; pos < text.size();) {
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    std::string_view line = std::string_view(text).substr(pos, end - pos);
-    pos = end + 1;
-    if (line.ends_with('\r')) line.remove_suffix(1);
+  for_each_line(text, [&](std::string_view line) {
     // What serigen never writes in a list is named as such.
     if (lines.empty() && line.starts_with(kUtf8ByteOrderMark)) {
       cannot_extend(reader,
@@ -53,7 +48,7 @@ std::vector<std::string> chain_lines(std::string_view reader) {
                                 " holds a TAB, which serigen never writes; write blanks or give the file names alone");
     }
     if (len_trim(line) > 0) lines.emplace_back(line.substr(0, len_trim(line)));
-  }
+  });
   if (lines.empty()) cannot_extend(reader, "the chain list " + list + " is empty; there is no series to extend");
   return lines;
 }

@@ -6,6 +6,7 @@
 
 #include "format/file_unit.h"
 #include "format/io_error.h"
+#include "format/line_reader.h"
 #include "serigen/event_writer.h"
 #include "serigen/name_table.h"
 
@@ -35,18 +36,14 @@ std::string folded(std::string name) {
 
 std::vector<DataFileNamed> data_files_named(std::string_view text) {
   std::vector<DataFileNamed> files;
-  std::size_t number = 1;
-  for (std::size_t pos = 0; pos < text.size(); ++number) {
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    if (number < kFirstFileLine || number > kLastFileLine || !line.starts_with(':')) continue;
+  std::size_t number = 0;
+  for_each_line(text, [&](std::string_view line) {
+    ++number;
+    if (number < kFirstFileLine || number > kLastFileLine || !line.starts_with(':')) return;
     const std::string file = line.size() > kValueColumn ? trimmed(line.substr(kValueColumn)) : std::string();
-    if (file.empty()) continue;  // a keyword-only line
+    if (file.empty()) return;  // a keyword-only line
     files.push_back({trimmed(line.substr(0, std::min(line.size(), kValueColumn))), file});
-  }
+  });
   return files;
 }
 

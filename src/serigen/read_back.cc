@@ -65,23 +65,18 @@ EventLines read_lines(const std::string& path) {
   if (code == ENOENT) throw ReadBackError{path, 0, no_such_file(path)};
   if (code != 0) throw ReadBackError{path, 0, os::error_text(code)};
   if (text.size() > kMaxEventFileBytes) throw ReadBackError{path, 0, "too large for an event file"};
-  for (std::size_t pos = 0; pos < text.size();) {
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for_each_line(text, [&](std::string_view line) {
     // The model reads by column: what serigen never writes is named, not
     // left to show as a missing keyword.
-    if (pos == 0 && line.starts_with(kUtf8ByteOrderMark)) {
+    if (e.lines.empty() && line.starts_with(kUtf8ByteOrderMark)) {
       e.fail(0, "begins with a byte-order mark, which serigen never writes; save the file without one");
     }
-    if (line.find('\t') != std::string::npos) {
+    if (line.find('\t') != std::string_view::npos) {
       e.fail(e.lines.size(), "holds a TAB, which serigen never writes; the model reads columns, so write blanks");
     }
-    if (!line.empty() && line[0] == ':') e.keyword.emplace(line.substr(0, line.find(' ')), e.lines.size());
-    e.lines.push_back(std::move(line));
-    pos = end + 1;
-  }
+    if (line.starts_with(':')) e.keyword.emplace(line.substr(0, line.find(' ')), e.lines.size());
+    e.lines.emplace_back(line);
+  });
   return e;
 }
 
