@@ -280,6 +280,9 @@ TEST(Extend, UsageErrors) {
        "serigen: --extend takes every answer from the series, so an answer file cannot be given with it; start a "
        "new series to change the answers"},
       {{"--extend", "0"}, "serigen: --extend takes a number of events from 1; see serigen --help"},
+      {{"--extend", "1", "--events", "3"},
+       "serigen: --extend takes every answer from the series, so --events cannot be given with it; to add 3 events "
+       "give --extend 3"},
       {{"--from", "event\\20100615.evt"}, "serigen: event\\20100615.evt: no such file in {dir}"},
   };
   for (const auto& [args, report] : cases) {
