@@ -260,7 +260,9 @@ TEST(FailureInjection, AnInterruptedExtendLeavesTheSeriesWhole) {
       for (const auto& [name, content] : scratch_files(work)) {
         EXPECT_TRUE(scratch_states[name].contains(content)) << label << ": " << name << " holds \"" << content << "\"";
       }
-      if (sig != SIGKILL) EXPECT_EQ(temporaries, 0) << label;
+      if (sig != SIGKILL) {
+        EXPECT_EQ(temporaries, 0) << label;
+      }
       const std::string list = now.at("events_to_follow.txt");
       EXPECT_TRUE(list.starts_with(old_list) && new_list.starts_with(list) && list.size() % 75 == 0) << label;
       const std::size_t listed = list.size() / 75;
