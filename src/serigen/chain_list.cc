@@ -35,8 +35,10 @@ std::string_view line_text(std::string_view line) {
 
 DroppedLines lines_dropped_from_the_list(const Series& series) {
   DroppedLines dropped;
+  // Only a regular file is opened: opening a FIFO would wait for a writer.
+  if (regular_file_at(native_path(kChainListPath)) != 0) return dropped;
   std::ifstream list(native_path(kChainListPath), std::ios::binary);
-  if (regular_file_at(native_path(kChainListPath)) != 0 || !list) return dropped;
+  if (!list) return dropped;
   auto next = series.begin();
   std::string line;
   std::string ours;

@@ -357,6 +357,8 @@ TEST(FailureInjection, AFifoIsRefusedAtOnce) {
        2,
        "serigen: open error (unit 90, file event\\events_to_follow.txt): a FIFO or socket, not a file\n"},
       {"run.toml", {"--config", "run.toml"}, 2, "serigen: run.toml: an answer file must be a regular file\n"},
+      // --plan reads the list to see what a run would drop, never a FIFO.
+      {"event/events_to_follow.txt", {"--plan"}, 0, "Normal ending\n"},
       {"answers.txt", {"answers.txt"}, 2, "serigen: answers.txt: answers must be a regular file\n"},
   };
   for (const Case& c : cases) {
