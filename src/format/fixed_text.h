@@ -16,6 +16,12 @@ inline std::size_t len_trim(std::string_view s) {
   return n;
 }
 
+// A text without the blanks at either end.
+inline std::string_view strip_blanks(std::string_view s) {
+  s.remove_prefix(std::min(s.size(), s.find_first_not_of(' ')));
+  return s.substr(0, len_trim(s));
+}
+
 // Texts compare equal when they differ only in trailing blanks.
 inline bool same_text(std::string_view a, std::string_view b) {
   return a.substr(0, len_trim(a)) == b.substr(0, len_trim(b));

@@ -58,8 +58,7 @@ DroppedLines lines_dropped_from_the_list(const Series& series) {
       ++next;
     }
     if (same || line_text(line).empty()) continue;
-    std::string_view shown = line_text(line);
-    shown.remove_prefix(std::min(shown.size(), shown.find_first_not_of(' ')));
+    const std::string_view shown = strip_blanks(line_text(line));
     if (dropped.count++ == 0) dropped.first = excerpt(shown);
     dropped.last = excerpt(shown);
   }

@@ -179,8 +179,7 @@ std::vector<std::string> chain_list_now() {
   std::string text;
   if (read_whole_file(native_path(kChainListPath), kMaxChainListBytes, text) != 0) return lines;
   for_each_line(text, [&](std::string_view line) {
-    line = line.substr(0, len_trim(line));
-    line.remove_prefix(std::min(line.size(), line.find_first_not_of(' ')));
+    line = strip_blanks(line);
     if (!line.empty()) lines.emplace_back(line);
   });
   return lines;

@@ -10,6 +10,10 @@
 
 namespace serigen {
 
+// Each keyed line gives its keyword in these first columns; its value, a
+// file name among them, follows. Readers of event files read by them.
+inline constexpr std::size_t kKeywordColumns = 30;
+
 // The 99 lines of the event file, each ended by CR LF, appended to `out`.
 void format_event(std::string& out, const Answers& answers, const Event& event, const EventFiles& files);
 

@@ -14,16 +14,9 @@ namespace serigen {
 
 namespace {
 
-// Keywords stand in 30 columns; the file follows.
-constexpr std::size_t kValueColumn = 30;
 // The lines of the basin's and the data files: 54 to 95.
 constexpr std::size_t kFirstFileLine = 54;
 constexpr std::size_t kLastFileLine = 95;
-
-std::string trimmed(std::string_view s) {
-  const std::size_t a = s.find_first_not_of(' ');
-  return a == std::string_view::npos ? std::string() : std::string(s.substr(a, len_trim(s) - a));
-}
 
 std::string folded(std::string name) {
 #ifdef _WIN32
@@ -40,9 +33,10 @@ std::vector<DataFileNamed> data_files_named(std::string_view text) {
   for_each_line(text, [&](std::string_view line) {
     ++number;
     if (number < kFirstFileLine || number > kLastFileLine || !line.starts_with(':')) return;
-    const std::string file = line.size() > kValueColumn ? trimmed(line.substr(kValueColumn)) : std::string();
+    const std::string_view file = line.size() > kKeywordColumns ? strip_blanks(line.substr(kKeywordColumns)) : "";
     if (file.empty()) return;  // a keyword-only line
-    files.push_back({trimmed(line.substr(0, std::min(line.size(), kValueColumn))), file});
+    files.push_back(
+        {std::string(strip_blanks(line.substr(0, std::min(line.size(), kKeywordColumns)))), std::string(file)});
   });
   return files;
 }
@@ -107,7 +101,7 @@ std::vector<std::string> inputs_table(const InputsReport& report) {
   std::int64_t named = 0;
   for (const KeywordInputs& k : report.keywords) {
     std::string line = k.keyword;
-    line.resize(std::max<std::size_t>(line.size() + 1, kValueColumn), ' ');
+    line.resize(std::max<std::size_t>(line.size() + 1, kKeywordColumns), ' ');
     std::string directory = k.directory;
     directory.resize(std::max<std::size_t>(directory.size(), 6), ' ');
     line += directory + "  " + std::to_string(k.there) + " of " + std::to_string(k.named);

@@ -21,16 +21,9 @@ namespace {
 
 // An event file is 99 short lines; anything much larger is not one.
 constexpr std::size_t kMaxEventFileBytes = 64 * 1024;
-// Keywords stand in 30 columns; the value follows.
-constexpr std::size_t kValueColumn = 30;
 // A line of an event file, quoted in a report, is cut after this many
 // characters: enough for any line serigen writes.
 constexpr std::size_t kQuotedLine = 80;
-
-std::string_view trimmed(std::string_view s) {
-  const std::size_t a = s.find_first_not_of(' ');
-  return a == std::string_view::npos ? std::string_view() : s.substr(a, len_trim(s) - a);
-}
 
 struct EventLines {
   std::string file;
@@ -47,13 +40,14 @@ struct EventLines {
   // The value's columns of a keyword's line, as many as asked for.
   std::string value(const std::string& key, std::size_t width) const {
     const std::string& line = lines[at(key)];
-    std::string v = line.size() > kValueColumn ? line.substr(kValueColumn, width) : std::string();
+    std::string v = line.size() > kKeywordColumns ? line.substr(kKeywordColumns, width) : std::string();
     v.resize(width, ' ');
     return v;
   }
   std::string rest(const std::string& key) const {
     const std::string& line = lines[at(key)];
-    return line.size() > kValueColumn ? std::string(trimmed(std::string_view(line).substr(kValueColumn))) : "";
+    return line.size() > kKeywordColumns ? std::string(strip_blanks(std::string_view(line).substr(kKeywordColumns)))
+                                         : "";
   }
 };
 
@@ -129,11 +123,11 @@ ReadBack read_back_event_file(const std::string& path) {
   for (const Question& q : kQuestions) {
     if (q.carried_on.empty()) continue;
     const std::string key(q.carried_on);
-    take(e, a, q.key, std::string(trimmed(e.value(key, 1))), e.at(key));
+    take(e, a, q.key, std::string(strip_blanks(e.value(key, 1))), e.at(key));
   }
   if (is_yes(a.snow)) a.snow_factor = 1.0f;  // no file carries it, and it changes no file
   if (is_yes(a.disaggregation))
-    take(e, a, "rate", std::string(trimmed(e.value(":disaggregate", 5))), e.at(":disaggregate"));
+    take(e, a, "rate", std::string(strip_blanks(e.value(":disaggregate", 5))), e.at(":disaggregate"));
 
   // The basin: basin\<basin>_shd.r2c.
   const std::string basin_file = e.rest(":basinfilename");
@@ -189,8 +183,9 @@ ReadBack read_back_event_file(const std::string& path) {
     pos = end + kFileRecordEnd.size();
     if (index >= e.lines.size()) e.fail(index, "the file ends here; serigen would write \"" + std::string(line) + "\"");
     if (!same_text(e.lines[index], line)) {
-      e.fail(index, "\"" + excerpt(trimmed(e.lines[index]), kQuotedLine) +
-                        "\" is not what serigen writes from these answers (\"" + std::string(trimmed(line)) + "\")");
+      e.fail(index, "\"" + excerpt(strip_blanks(e.lines[index]), kQuotedLine) +
+                        "\" is not what serigen writes from these answers (\"" + std::string(strip_blanks(line)) +
+                        "\")");
     }
   }
   for (; index < e.lines.size(); ++index) {
