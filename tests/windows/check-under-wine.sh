@@ -8,8 +8,16 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 exe=$(realpath "$1")
 case_dir="$root/tests/sessions/cases/${2:-overview_legacy_monthly}"
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# The prefix's wineserver outlives the run and still writes into the
+# prefix: it is stopped, and waited for, before the prefix is removed.
+clean_up() {
+  WINEPREFIX="$work/wine" "$wineserver" -k > /dev/null 2>&1 || true
+  WINEPREFIX="$work/wine" "$wineserver" -w > /dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap clean_up EXIT
 mkdir "$work/run" "$work/run/event"
 [ -d "$case_dir/given" ] && cp -a "$case_dir/given/." "$work/run/"
 args=()
