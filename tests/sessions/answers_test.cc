@@ -495,39 +495,9 @@ TEST(CommandLine, EveryWayInWritesTheFilesOfTheConsoleRun) {
   fs::path typed = fresh_directory("typed");
   ASSERT_EQ(run_binary(typed, answers_with({}), {}).status, 0);
   const auto console = file_tree(typed);
-  const std::vector<std::string> every_option = {"--designation",
-                                                 "na",
-                                                 "--events",
-                                                 "3",
-                                                 "--months",
-                                                 "1",
-                                                 "--start",
-                                                 "2010 06 15 00",
-                                                 "--report-step",
-                                                 "1",
-                                                 "--snow",
-                                                 "y",
-                                                 "--snow-factor",
-                                                 "1.0",
-                                                 "--disaggregate",
-                                                 "y",
-                                                 "--rate",
-                                                 "2.5",
-                                                 "--evaporation",
-                                                 "y",
-                                                 "--reservoir-inflow",
-                                                 "y",
-                                                 "--wetland",
-                                                 "y",
-                                                 "--diversions",
-                                                 "y",
-                                                 "--lake-evaporation",
-                                                 "y",
-                                                 "--ice",
-                                                 "y",
-                                                 "--basin",
-                                                 "gr10k",
-                                                 "--yes"};
+  const std::vector<std::string> every_option = answer_options(
+      {"--snow=y", "--snow-factor=1.0", "--disaggregate=y", "--rate=2.5", "--evaporation=y", "--reservoir-inflow=y",
+       "--wetland=y", "--diversions=y", "--lake-evaporation=y", "--ice=y", "--yes"});
   struct Way {
     std::vector<std::string> args;
     std::string toml;

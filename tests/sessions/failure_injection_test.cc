@@ -383,10 +383,7 @@ TEST(FailureInjection, AFifoIsRefusedAtOnce) {
 // stands at the path, so --no-clobber refuses it. Every answer given, --yes
 // runs whatever stands on standard input.
 TEST(FailureInjection, LinksAtEventPathsAndStrayInput) {
-  const std::vector<std::string> every_answer = {
-      "--designation=na", "--events=3",           "--months=1",      "--start=2010 06 15 00", "--report-step=1",
-      "--snow=n",         "--disaggregate=n",     "--evaporation=n", "--reservoir-inflow=n",  "--wetland=n",
-      "--diversions=n",   "--lake-evaporation=n", "--ice=n",         "--basin=gr10k",         "--yes"};
+  const std::vector<std::string> every_answer = answer_options({"--yes"});
   fs::path work = fresh_directory("two-links");
   fs::create_directory(work / "event");
   std::ofstream(work / "target.evt") << "old\r\n";
@@ -423,10 +420,7 @@ TEST(FailureInjection, LinksAtEventPathsAndStrayInput) {
 // stops (exit 2) with the lines of the events it wrote, and --extend then
 // completes the series as one run would have written it.
 TEST(FailureInjection, ChainListUnderAFileSizeLimitKeepsWholeLines) {
-  const std::vector<std::string> series = {
-      "--designation=na", "--events=100",         "--months=1",      "--start=2010 06 15 00", "--report-step=1",
-      "--snow=n",         "--disaggregate=n",     "--evaporation=n", "--reservoir-inflow=n",  "--wetland=n",
-      "--diversions=n",   "--lake-evaporation=n", "--ice=n",         "--basin=gr10k",         "--yes"};
+  const std::vector<std::string> series = answer_options({"--events=100", "--yes"});
   RunOptions whole;
   whole.args = series;
   fs::path expected = fresh_directory("size-limit-whole");

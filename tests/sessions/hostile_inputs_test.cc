@@ -15,35 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kEveryAnswer = {"--designation",
-                                               "na",
-                                               "--events",
-                                               "3",
-                                               "--months",
-                                               "1",
-                                               "--start",
-                                               "2010 06 15 00",
-                                               "--report-step",
-                                               "1",
-                                               "--snow",
-                                               "n",
-                                               "--disaggregate",
-                                               "n",
-                                               "--evaporation",
-                                               "n",
-                                               "--reservoir-inflow",
-                                               "n",
-                                               "--wetland",
-                                               "n",
-                                               "--diversions",
-                                               "n",
-                                               "--lake-evaporation",
-                                               "n",
-                                               "--ice",
-                                               "n",
-                                               "--basin",
-                                               "gr10k",
-                                               "--yes"};
+const std::vector<std::string> kEveryAnswer = answer_options({"--yes"});
 
 void write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
@@ -267,10 +239,7 @@ TEST(HostileInputs, LinkLoopAtAnEventPathIsNamedAsALoop) {
 // --plan, which writes nothing, works there.
 TEST(HostileInputs, DirectoriesThatCannotBeWritten) {
   if (!can_run_as_nobody()) GTEST_SKIP() << "needs root and setpriv to run as another user";
-  const std::vector<std::string> answers = {
-      "--designation=na", "--events=2",           "--months=1",      "--start=2010 06 15 00", "--report-step=1",
-      "--snow=n",         "--disaggregate=n",     "--evaporation=n", "--reservoir-inflow=n",  "--wetland=n",
-      "--diversions=n",   "--lake-evaporation=n", "--ice=n",         "--basin=gr10k"};
+  const std::vector<std::string> answers = answer_options({"--events=2"});
   struct Case {
     std::string label;
     bool event_writable;

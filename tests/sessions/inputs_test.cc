@@ -13,31 +13,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kAnswers = {"--designation=CaPA",
-                                           "--months=1",
-                                           "--start=2010 06 15 00",
-                                           "--report-step=1",
-                                           "--snow=y",
-                                           "--snow-factor=1",
-                                           "--disaggregate=n",
-                                           "--evaporation=y",
-                                           "--reservoir-inflow=n",
-                                           "--wetland=n",
-                                           "--diversions=n",
-                                           "--lake-evaporation=n",
-                                           "--ice=n",
-                                           "--basin=gr10k"};
+// A CaPA series with snow and evaporation, so that their data files are named.
+std::vector<std::string> capa_series(const std::vector<std::string>& more) {
+  std::vector<std::string> changes = {"--designation=CaPA", "--snow=y", "--snow-factor=1", "--evaporation=y"};
+  changes.insert(changes.end(), more.begin(), more.end());
+  return answer_options(changes);
+}
 
 BinaryRun run_with(const fs::path& work, std::vector<std::string> args) {
   RunOptions options;
   options.args = std::move(args);
   options.event_dir = !fs::exists(work / "event");
   return run_binary(work, "", options);
-}
-
-std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {
-  args.insert(args.end(), more.begin(), more.end());
-  return args;
 }
 
 // A regular file, or a link to one, as the test sees it.
@@ -48,7 +35,7 @@ bool there(const fs::path& work, std::string path) {
 
 TEST(Inputs, JsonHoldsWhatTheDirectoryHolds) {
   fs::path work = fresh_directory("inputs-json");
-  ASSERT_EQ(run_with(work, with(kAnswers, {"--events=4", "--yes"})).status, 0);
+  ASSERT_EQ(run_with(work, capa_series({"--events=4", "--yes"})).status, 0);
   // Some data files there, a directory and a dangling link where files
   // should be, a data directory missing altogether.
   fs::create_directories(work / "basin");
@@ -61,7 +48,7 @@ TEST(Inputs, JsonHoldsWhatTheDirectoryHolds) {
   fs::create_symlink("../radcl/20100801_CaPA_pcp.r2c", work / "tempr/20100801_CaPA_tmp.r2c");
 
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--inputs", "--json"}, with(kAnswers, {"--events=4", "--inputs", "--json"})}) {
+       {std::vector<std::string>{"--inputs", "--json"}, capa_series({"--events=4", "--inputs", "--json"})}) {
     const BinaryRun run = run_with(work, args);
     ASSERT_EQ(run.status, 0) << run.err;
     const auto doc = nlohmann::ordered_json::parse(run.out);
@@ -92,7 +79,7 @@ TEST(Inputs, JsonHoldsWhatTheDirectoryHolds) {
 // and after; --json asks nothing; --json alone is a usage error.
 TEST(Inputs, PlanAsJsonAndWhatJsonRefuses) {
   fs::path work = fresh_directory("plan-json");
-  ASSERT_EQ(run_with(work, with(kAnswers, {"--events=2", "--yes"})).status, 0);
+  ASSERT_EQ(run_with(work, capa_series({"--events=2", "--yes"})).status, 0);
   BinaryRun run = run_with(work, {"--extend", "2", "--plan", "--json"});
   ASSERT_EQ(run.status, 0) << run.err;
   const auto doc = nlohmann::ordered_json::parse(run.out);

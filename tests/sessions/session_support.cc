@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -64,6 +65,27 @@ std::string read_file(const fs::path& p) {
   std::ostringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+std::vector<std::string> answer_options(const std::vector<std::string>& changes) {
+  std::vector<std::string> options = {
+      "--designation=na", "--events=3",           "--months=1",      "--start=2010 06 15 00", "--report-step=1",
+      "--snow=n",         "--disaggregate=n",     "--evaporation=n", "--reservoir-inflow=n",  "--wetland=n",
+      "--diversions=n",   "--lake-evaporation=n", "--ice=n",         "--basin=gr10k"};
+  for (const std::string& change : changes) {
+    const std::size_t equals = change.find('=');
+    auto given = options.end();
+    if (equals != std::string::npos) {
+      const std::string name = change.substr(0, equals + 1);
+      given = std::find_if(options.begin(), options.end(), [&](const std::string& o) { return o.starts_with(name); });
+    }
+    if (given != options.end()) {
+      *given = change;
+    } else {
+      options.push_back(change);
+    }
+  }
+  return options;
 }
 
 fs::path fresh_directory(const std::string& label) {
