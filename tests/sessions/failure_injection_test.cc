@@ -125,6 +125,35 @@ int wait_for(pid_t pid) {
 
 std::map<std::string, std::string> files_below(const fs::path& dir) { return file_tree(dir); }
 
+// Kills a run started in a copy of `given` with each of `signals` at points
+// spread evenly over `run_time` and a little beyond it, and hands the copy
+// to `check` with a label that names the signal and the point. After a
+// signal serigen catches, no temporary is left in the event directory.
+template <typename Start, typename Check>
+void kill_at_spread_points(const fs::path& given, std::chrono::steady_clock::duration run_time,
+                           std::initializer_list<int> signals, Start start, Check check) {
+  constexpr int kPoints = 24;
+  for (int sig : signals) {
+    for (int k = 0; k < kPoints; ++k) {
+      const std::string label = std::string(strsignal(sig)) + " at point " + std::to_string(k);
+      fs::path work = fresh_directory("killed");
+      fs::copy(given, work, fs::copy_options::recursive);
+      pid_t pid = start(work);
+      std::this_thread::sleep_for(run_time * k / (kPoints - 4));
+      ::kill(pid, sig);
+      wait_for(pid);
+      if (sig != SIGKILL) {
+        const auto now = files_below(work / "event");
+        EXPECT_EQ(
+            std::count_if(now.begin(), now.end(), [](const auto& f) { return f.first.ends_with(".serigen-tmp"); }), 0)
+            << label;
+      }
+      check(label, work);
+      fs::remove_all(work);
+    }
+  }
+}
+
 TEST(FailureInjection, AnInterruptedRerunLeavesEveryFileOldOrNew) {
   constexpr int kEvents = 120;
   fs::path io = fresh_directory("interrupt-io");
@@ -147,48 +176,32 @@ TEST(FailureInjection, AnInterruptedRerunLeavesEveryFileOldOrNew) {
   const std::string new_list = new_files.at("events_to_follow.txt");
   ASSERT_NE(old_files.at("20000101.evt"), new_files.at("20000101.evt"));
 
-  // Kill points spread evenly over the run and a little beyond it.
-  constexpr int kPoints = 24;
-  for (int sig : {SIGKILL, SIGINT, SIGTERM}) {
-    for (int k = 0; k < kPoints; ++k) {
-      const std::string label = std::string(strsignal(sig)) + " at point " + std::to_string(k);
-      fs::path work = fresh_directory("rerun");
-      fs::copy(old_dir, work, fs::copy_options::recursive);
-      pid_t pid = start_binary(work, io / "new");
-      std::this_thread::sleep_for(run_time * k / (kPoints - 4));
-      ::kill(pid, sig);
-      wait_for(pid);
-
-      const auto now = files_below(work / "event");
-      int temporaries = 0;
-      for (const auto& [name, content] : now) {
-        if (name.ends_with(".serigen-tmp")) {
-          ++temporaries;
-        } else if (name.ends_with(".evt")) {
-          EXPECT_TRUE(content == old_files.at(name) || content == new_files.at(name)) << label << ": " << name;
+  kill_at_spread_points(
+      old_dir, run_time, {SIGKILL, SIGINT, SIGTERM},
+      [&](const fs::path& work) { return start_binary(work, io / "new"); },
+      [&](const std::string& label, const fs::path& work) {
+        const auto now = files_below(work / "event");
+        for (const auto& [name, content] : now) {
+          if (name.ends_with(".evt")) {
+            EXPECT_TRUE(content == old_files.at(name) || content == new_files.at(name)) << label << ": " << name;
+          }
         }
-      }
-      if (sig != SIGKILL) {
-        EXPECT_EQ(temporaries, 0) << label;
-      }
-      // The list is the old one, or the start of the new one, and every
-      // line it holds names a complete new file.
-      const std::string list = now.at("events_to_follow.txt");
-      if (list != old_list) {
-        EXPECT_EQ(new_list.compare(0, list.size(), list), 0) << label;
-        EXPECT_EQ(list.size() % 75, 0u) << label;
-        for (std::size_t at = 0; at + 75 <= list.size(); at += 75) {
-          std::string path = list.substr(1, 72);
-          path = list.substr(at + 1, path.find(' ')).substr(6);  // event\<name>
-          EXPECT_EQ(now.at(path), new_files.at(path)) << label << ": " << path;
+        // The list is the old one, or the start of the new one, and every
+        // line it holds names a complete new file.
+        const std::string list = now.at("events_to_follow.txt");
+        if (list != old_list) {
+          EXPECT_EQ(new_list.compare(0, list.size(), list), 0) << label;
+          EXPECT_EQ(list.size() % 75, 0u) << label;
+          for (std::size_t at = 0; at + 75 <= list.size(); at += 75) {
+            std::string path = list.substr(1, 72);
+            path = list.substr(at + 1, path.find(' ')).substr(6);  // event\<name>
+            EXPECT_EQ(now.at(path), new_files.at(path)) << label << ": " << path;
+          }
         }
-      }
-      // A later run finishes the series and leaves no temporary file.
-      ASSERT_EQ(WEXITSTATUS(wait_for(start_binary(work, io / "new"))), 0) << label;
-      EXPECT_EQ(files_below(work / "event"), new_files) << label;
-      fs::remove_all(work);
-    }
-  }
+        // A later run finishes the series and leaves no temporary file.
+        ASSERT_EQ(WEXITSTATUS(wait_for(start_binary(work, io / "new"))), 0) << label;
+        EXPECT_EQ(files_below(work / "event"), new_files) << label;
+      });
   fs::remove_all(io);
   fs::remove_all(old_dir);
   fs::remove_all(new_dir);
@@ -237,43 +250,29 @@ TEST(FailureInjection, AnInterruptedExtendLeavesTheSeriesWhole) {
   ASSERT_EQ(files_below(timing / "event"), new_files);
   EXPECT_EQ(scratch_files(timing), scratch_files(runs["all"]));
 
-  constexpr int kPoints = 24;
-  for (int sig : {SIGKILL, SIGINT, SIGTERM, SIGHUP}) {
-    for (int k = 0; k < kPoints; ++k) {
-      const std::string label = std::string(strsignal(sig)) + " at point " + std::to_string(k);
-      fs::path work = fresh_directory("extend-kill");
-      fs::copy(runs["listed"], work, fs::copy_options::recursive);
-      pid_t pid = start_binary(work, io / "none", {}, extend);
-      std::this_thread::sleep_for(run_time * k / (kPoints - 4));
-      ::kill(pid, sig);
-      wait_for(pid);
-
-      const auto now = files_below(work / "event");
-      int temporaries = 0;
-      for (const auto& [name, content] : now) {
-        if (name.ends_with(".serigen-tmp")) {
-          ++temporaries;
-        } else if (name.ends_with(".evt")) {
-          EXPECT_EQ(content, new_files.at(name)) << label << ": " << name;
+  kill_at_spread_points(
+      runs["listed"], run_time, {SIGKILL, SIGINT, SIGTERM, SIGHUP},
+      [&](const fs::path& work) { return start_binary(work, io / "none", {}, extend); },
+      [&](const std::string& label, const fs::path& work) {
+        const auto now = files_below(work / "event");
+        for (const auto& [name, content] : now) {
+          if (name.ends_with(".evt")) {
+            EXPECT_EQ(content, new_files.at(name)) << label << ": " << name;
+          }
         }
-      }
-      for (const auto& [name, content] : scratch_files(work)) {
-        EXPECT_TRUE(scratch_states[name].contains(content)) << label << ": " << name << " holds \"" << content << "\"";
-      }
-      if (sig != SIGKILL) {
-        EXPECT_EQ(temporaries, 0) << label;
-      }
-      const std::string list = now.at("events_to_follow.txt");
-      EXPECT_TRUE(list.starts_with(old_list) && new_list.starts_with(list) && list.size() % 75 == 0) << label;
-      const std::size_t listed = list.size() / 75;
-      const std::vector<std::string> more = {"--extend", std::to_string(kEvents - listed), "--yes"};
-      if (listed < static_cast<std::size_t>(kEvents)) {
-        ASSERT_EQ(WEXITSTATUS(wait_for(start_binary(work, io / "none", {}, more))), 0) << label;
-      }
-      EXPECT_EQ(files_below(work / "event"), new_files) << label;
-      fs::remove_all(work);
-    }
-  }
+        for (const auto& [name, content] : scratch_files(work)) {
+          EXPECT_TRUE(scratch_states[name].contains(content))
+              << label << ": " << name << " holds \"" << content << "\"";
+        }
+        const std::string list = now.at("events_to_follow.txt");
+        EXPECT_TRUE(list.starts_with(old_list) && new_list.starts_with(list) && list.size() % 75 == 0) << label;
+        const std::size_t listed = list.size() / 75;
+        const std::vector<std::string> more = {"--extend", std::to_string(kEvents - listed), "--yes"};
+        if (listed < static_cast<std::size_t>(kEvents)) {
+          ASSERT_EQ(WEXITSTATUS(wait_for(start_binary(work, io / "none", {}, more))), 0) << label;
+        }
+        EXPECT_EQ(files_below(work / "event"), new_files) << label;
+      });
   for (auto& [answers, dir] : runs) fs::remove_all(dir);
   fs::remove_all(timing);
   fs::remove_all(io);
