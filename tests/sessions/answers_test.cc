@@ -3,7 +3,6 @@
 // 1, before any event file; starts typed without leading zeros give the
 // files of the usual layout.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <fstream>
 #include <map>
@@ -180,7 +179,9 @@ TEST(Answers, AStopBeforeTheFirstEventFileChangesNothing) {
       const BinaryRun run = run_binary(work, stop.answers, options);
       EXPECT_EQ(run.status, stop.status) << label << run.err;
       auto after = file_tree(work);
-      if (!before.contains("evt_info.txt")) EXPECT_EQ(after["evt_info.txt"], "") << label;
+      if (!before.contains("evt_info.txt")) {
+        EXPECT_EQ(after["evt_info.txt"], "") << label;
+      }
       before.erase("evt_info.txt");
       after.erase("evt_info.txt");
       EXPECT_EQ(after, before) << label;
@@ -281,15 +282,15 @@ TEST(Answers, UnclosedQuoteInAHugeAnswerFileIsRefusedAtOnce) {
     const std::string filler = std::string(99, 'x') + "\n";
     for (int i = 0; i < 1024 * 1024; ++i) out << filler;
   }
+  options.measure_memory = true;
   fs::path work = fresh_directory("quote");
   BinaryRun run = run_binary(work, "", options);
-  struct rusage after {};
-  ::getrusage(RUSAGE_CHILDREN, &after);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err,
             refused("enter special event class designation", 1, "a quoted text that ends on its line", "'CaPA"));
-  // The largest child so far, in KiB: far below the 100 MB of answers.
-  EXPECT_LT(after.ru_maxrss, 64 * 1024);
+  // In KiB: far below the 100 MB of answers.
+  EXPECT_GT(run.peak_kib, 0);
+  EXPECT_LT(run.peak_kib, 64 * 1024);
   fs::remove_all(work);
   fs::remove_all(io);
 }

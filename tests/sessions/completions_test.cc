@@ -65,7 +65,9 @@ TEST(Completions, OtherShellsReadTheirScripts) {
   const std::string powershell = script_of("powershell");
   EXPECT_NE(powershell.find("'--snow' = @('y', 'n')"), std::string::npos);
   EXPECT_NE(powershell.find("'--months' = @('1', '12')"), std::string::npos);
-  if (installed("zsh")) EXPECT_EQ(std::system(("zsh -n '" + (work / "_serigen").string() + "'").c_str()), 0);
+  if (installed("zsh")) {
+    EXPECT_EQ(std::system(("zsh -n '" + (work / "_serigen").string() + "'").c_str()), 0);
+  }
   if (installed("fish")) {
     EXPECT_EQ(std::system(("fish -n '" + (work / "serigen.fish").string() + "'").c_str()), 0);
     EXPECT_EQ(output_of("fish -c \"source '" + (work / "serigen.fish").string() +

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -279,25 +278,26 @@ TEST(FailureInjection, AnInterruptedExtendLeavesTheSeriesWhole) {
 }
 
 TEST(FailureInjection, AHugeAnswerLineIsRefusedWithFlatMemory) {
-  fs::path work = fresh_directory("huge");
-  fs::create_directory(work / "event");
   fs::path io = fresh_directory("huge-io");
+  RunOptions options;
+  options.answers_from = io / "answers";
+  options.measure_memory = true;
   {
-    // Written in pieces, so that this process stays small when it forks.
-    std::ofstream answers(io / "answers", std::ios::binary);
+    // Written in pieces, so that this process stays small.
+    std::ofstream answers(options.answers_from, std::ios::binary);
     answers << "na\n";
     const std::string piece(1u << 20, '7');
     for (int i = 0; i < 100; ++i) answers << piece;
     answers << "\n";
   }
-  int status = wait_for(start_binary(work, io / "answers", io / "err"));
-  struct rusage usage {};
-  ::getrusage(RUSAGE_CHILDREN, &usage);
-  EXPECT_EQ(WEXITSTATUS(status), 2);
-  EXPECT_EQ(read_file(io / "err"),
+  fs::path work = fresh_directory("huge");
+  const BinaryRun run = run_binary(work, "", options);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err,
             "serigen: input conversion error in the answer to \"Enter the no of events to create:\" (line 2 of the "
             "answers): a line longer than 4096 characters\n");
-  EXPECT_LT(usage.ru_maxrss, 32L * 1024) << "kilobytes, the most any run of these tests took";
+  EXPECT_GT(run.peak_kib, 0);
+  EXPECT_LT(run.peak_kib, 32L * 1024) << "KiB, against the 100 MB line";
   fs::remove_all(work);
   fs::remove_all(io);
 }

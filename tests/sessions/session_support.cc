@@ -113,6 +113,7 @@ BinaryRun run_binary(const fs::path& work, const std::string& answers, const Run
   // A run that waited for ever would hang the tests: it is ended instead.
   command += "timeout --kill-after=5 60 ";
   if (options.as_nobody) command += "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  if (options.measure_memory) command += quoted(PEAK_MEMORY_BINARY) + " " + quoted((io / "peak").string()) + " ";
   command += quoted(SERIGEN_BINARY);
   for (const std::string& a : options.args) command += " " + quoted(a);
   if (options.stdin_closed) {
@@ -144,6 +145,7 @@ BinaryRun run_binary(const fs::path& work, const std::string& answers, const Run
   run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
   run.out = read_file(io / "out");
   run.err = read_file(io / "err");
+  if (options.measure_memory) run.peak_kib = std::atol(read_file(io / "peak").c_str());
   fs::remove_all(io);
   return run;
 }

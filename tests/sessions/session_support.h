@@ -13,6 +13,7 @@ struct BinaryRun {
   int status = -1;
   std::string out;
   std::string err;
+  long peak_kib = -1;  // the run's peak resident set, where measured
 };
 
 struct RunOptions {
@@ -28,6 +29,7 @@ struct RunOptions {
   std::filesystem::path given;         // a tree copied into the directory first
   std::filesystem::path answers_from;  // standard input from this file, in place of the answers
   bool as_nobody = false;              // run as the user nobody (root only), where permissions hold
+  bool measure_memory = false;         // the run's own peak memory in BinaryRun::peak_kib
 };
 
 // The whole content of a file; empty when there is none.
