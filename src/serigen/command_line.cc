@@ -131,9 +131,8 @@ bool is_event_file(const std::string& path) {
 }
 
 // /? and -?, the Windows habit, ask for the help on every platform.
-bool asks_for_help(int argc, const char* const* argv) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
+bool asks_for_help(const std::vector<std::string>& args) {
+  for (const std::string& arg : args) {
     if (arg == "--") return false;
     if (arg == "/?" || arg == "-?") return true;
   }
@@ -160,11 +159,11 @@ std::vector<std::string> option_names(const CLI::App& app) {
 }
 
 // The name of an option as the command line gave it (-C for --directory).
-std::string as_typed(const std::string& option, const CLI::App& app, int argc, const char* const* argv) {
+std::string as_typed(const std::string& option, const CLI::App& app, const std::vector<std::string>& args) {
   const CLI::Option* o = app.get_option_no_throw(option);
   if (o == nullptr) return option;
-  for (int i = argc - 1; i > 0; --i) {
-    const std::string arg = argv[i];
+  for (auto at = args.rbegin(); at != args.rend(); ++at) {
+    const std::string& arg = *at;
     if (arg == option) return option;
     for (const std::string& s : o->get_snames()) {
       if (arg == "-" + s) return arg;
@@ -207,11 +206,11 @@ std::vector<CompletedOption> completed_options(const CLI::App& app) {
 }
 
 // A parse error of the options library, in the program's words.
-std::string usage_text(const CLI::ParseError& e, const CLI::App& app, int argc, const char* const* argv) {
+std::string usage_text(const CLI::ParseError& e, const CLI::App& app, const std::vector<std::string>& args) {
   const std::string what = e.what();
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr) {
     const std::string option = what.substr(0, what.find(':'));
-    if (what.find("missing") != std::string::npos) return as_typed(option, app, argc, argv) + " needs a value";
+    if (what.find("missing") != std::string::npos) return as_typed(option, app, args) + " needs a value";
     return option + " is given more than once";
   }
   if (dynamic_cast<const CLI::ConversionError*>(&e) != nullptr) {
@@ -238,13 +237,13 @@ std::string usage_text(const CLI::ParseError& e, const CLI::App& app, int argc, 
 
 // -C DIR, -CDIR, --directory DIR, --directory=DIR: changes directory before
 // anything else is read.
-void change_directory_first(int argc, const char* const* argv) {
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
+void change_directory_first(const std::vector<std::string>& args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string_view arg = args[i];
     std::string dir;
     if (arg == "--") return;
-    if ((arg == "-C" || arg == "--directory") && i + 1 < argc) {
-      dir = argv[i + 1];
+    if ((arg == "-C" || arg == "--directory") && i + 1 < args.size()) {
+      dir = args[i + 1];
     } else if (arg.starts_with("--directory=")) {
       dir = arg.substr(12);
     } else if (arg.starts_with("-C") && arg.size() > 2) {
@@ -259,10 +258,52 @@ void change_directory_first(int argc, const char* const* argv) {
   }
 }
 
+// The option of this name (--basin, -C) that takes a value, if any.
+const CLI::Option* option_with_value(const CLI::App& app, const std::string& name) {
+  if (!name.starts_with("-")) return nullptr;
+  const CLI::Option* o = app.get_option_no_throw(name);
+  return o != nullptr && o->get_items_expected_max() > 0 ? o : nullptr;
+}
+
+// Whether an argument is one of serigen's options (--yes, --basin=x, -q, -Cdir).
+bool names_an_option(const CLI::App& app, const std::string& arg) {
+  if (arg.starts_with("--")) return app.get_option_no_throw(arg.substr(0, arg.find('='))) != nullptr;
+  return arg.size() >= 2 && arg[0] == '-' && app.get_option_no_throw(arg.substr(0, 2)) != nullptr;
+}
+
+// The arguments as the user meant them where the options library reads
+// them otherwise. It gives an option that takes a value the next argument
+// whatever that is, so `--basin --quiet` would name a basin "--quiet": a
+// value that is one of serigen's options is taken for a forgotten value.
+// And it reads `--basin=` as `--basin` followed by the next argument:
+// `--name=` is the empty value it shows.
+std::vector<std::string> arguments_as_meant(const CLI::App& app, const std::vector<std::string>& given) {
+  std::vector<std::string> args;
+  for (std::size_t i = 0; i < given.size(); ++i) {
+    const std::string& arg = given[i];
+    if (arg == "--") {
+      args.insert(args.end(), given.begin() + static_cast<std::ptrdiff_t>(i), given.end());
+      break;
+    }
+    if (arg.starts_with("--") && arg.ends_with('=') && option_with_value(app, arg.substr(0, arg.size() - 1))) {
+      args.push_back(arg.substr(0, arg.size() - 1));
+      args.emplace_back();
+      continue;
+    }
+    args.push_back(arg);
+    if (option_with_value(app, arg) == nullptr || i + 1 == given.size()) continue;
+    if (names_an_option(app, given[i + 1])) {
+      throw UsageError{"serigen: " + arg + " needs a value, not the option " + excerpt(given[i + 1]) +
+                       "; see serigen --help"};
+    }
+    args.push_back(given[++i]);
+  }
+  return args;
+}
+
 }  // namespace
 
 CommandLine parse_command_line(int argc, const char* const* argv) {
-  change_directory_first(argc, argv);
   CommandLine result;
   RunOptions& options = result.options;
   CLI::App app{kDescription, "serigen"};
@@ -307,9 +348,14 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     answer_options[index_of(q)] =
         app.add_option("--" + std::string(q.key), texts[index_of(q)], help)->type_name(std::string(q.value_name));
   }
+  const std::vector<std::string> given(argv + 1, argv + argc);
+  std::vector<std::string> args;
   try {
-    if (asks_for_help(argc, argv)) throw CLI::CallForHelp();
-    app.parse(argc, argv);
+    if (asks_for_help(given)) throw CLI::CallForHelp();
+    args = arguments_as_meant(app, given);
+    change_directory_first(args);
+    std::vector<std::string> reversed(args.rbegin(), args.rend());  // as the library takes them
+    app.parse(reversed);
   } catch (const CLI::CallForHelp&) {
     result.print_only = true;
     result.text = app.help();
@@ -319,7 +365,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     result.text = std::string(e.what()) + "\n";
     return result;
   } catch (const CLI::ParseError& e) {
-    throw UsageError{"serigen: " + usage_text(e, app, argc, argv) + "; see serigen --help"};
+    throw UsageError{"serigen: " + usage_text(e, app, args) + "; see serigen --help"};
   }
   if (!shell.empty()) {
     if (std::find(std::begin(kShells), std::end(kShells), shell) == std::end(kShells)) {

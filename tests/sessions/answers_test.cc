@@ -334,6 +334,13 @@ TEST(CommandLine, UsageErrorsNameTheOptionOrTheKey) {
        "",
        "serigen: bad value for --extend: expected a whole number of events from 1, not \"x\"; see serigen --help"},
       {{"--events"}, "", "serigen: --events needs a value; see serigen --help"},
+      // A forgotten value is not filled by the next option, and --name= is
+      // the empty value.
+      {{"--basin", "--quiet", "--yes"},
+       "",
+       "serigen: --basin needs a value, not the option --quiet; see serigen --help"},
+      {{"-C", "--yes"}, "", "serigen: -C needs a value, not the option --yes; see serigen --help"},
+      {{"--basin=", "--ice=y"}, "", "serigen: bad value for --basin: expected a basin name, not \"\""},
       {{"--events", "3", "--events", "4"}, "", "serigen: --events is given more than once; see serigen --help"},
       {{"-x"}, "", "serigen: unknown option -x; see serigen --help"},
       {{"--months", "6"}, "", "serigen: bad value for --months: expected 1 or 12, not \"6\""},
