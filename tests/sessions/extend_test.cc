@@ -11,63 +11,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {
-  args.insert(args.end(), more.begin(), more.end());
-  return args;
-}
-
-const std::vector<std::string> kModel = {"--report-step",
-                                         "1",
-                                         "--snow",
-                                         "y",
-                                         "--snow-factor",
-                                         "1.0",
-                                         "--disaggregate",
-                                         "y",
-                                         "--rate",
-                                         "2.5",
-                                         "--evaporation",
-                                         "n",
-                                         "--reservoir-inflow",
-                                         "y",
-                                         "--wetland",
-                                         "n",
-                                         "--diversions",
-                                         "y",
-                                         "--lake-evaporation",
-                                         "",
-                                         "--ice",
-                                         "y",
-                                         "--basin",
-                                         "gr10k",
-                                         "--yes"};
+// Every answer as options, for series that differ in each switch.
+const std::vector<std::string> kModel =
+    answer_options({"--snow=y", "--snow-factor=1.0", "--disaggregate=y", "--rate=2.5", "--reservoir-inflow=y",
+                    "--diversions=y", "--lake-evaporation=", "--ice=y", "--yes"});
+const std::vector<std::string> kModelNo = answer_options(
+    {"--report-step=24", "--evaporation=y", "--wetland=y", "--lake-evaporation=y", "--basin=saug", "--yes"});
 
 struct Series {
   std::string label;
-  std::vector<std::string> args;  // every answer but the number of events
+  std::vector<std::string> args;  // every answer; each test sets the number of events
   std::string start;
 };
-const std::vector<std::string> kModelNo = {"--report-step",
-                                           "24",
-                                           "--snow",
-                                           "n",
-                                           "--disaggregate",
-                                           "n",
-                                           "--evaporation",
-                                           "y",
-                                           "--reservoir-inflow",
-                                           "n",
-                                           "--wetland",
-                                           "y",
-                                           "--diversions",
-                                           "n",
-                                           "--lake-evaporation",
-                                           "y",
-                                           "--ice",
-                                           "n",
-                                           "--basin",
-                                           "saug",
-                                           "--yes"};
 
 // Said once by a run that takes the snow factor from --from's file.
 const std::string kFactorTaken =
@@ -75,14 +30,12 @@ const std::string kFactorTaken =
     "to keep another\n";
 
 const std::vector<Series> kSeries = {
-    {"monthly from mid-month", with({"--designation", "na", "--months", "1", "--start", "2010 06 15 00"}, kModel),
-     "2010 06 15 00"},
-    {"yearly across a leap year", with({"--designation", "na", "--months", "12", "--start", "2011 03 01 06"}, kModel),
-     "2011 03 01 06"},
-    {"designated", with({"--designation", "CaPA", "--months", "1", "--start", "2011 12 05 00"}, kModel),
+    {"monthly from mid-month", with_options(kModel, {"--months=1", "--start=2010 06 15 00"}), "2010 06 15 00"},
+    {"yearly across a leap year", with_options(kModel, {"--months=12", "--start=2011 03 01 06"}), "2011 03 01 06"},
+    {"designated", with_options(kModel, {"--designation=CaPA", "--months=1", "--start=2011 12 05 00"}),
      "2011 12 05 00"},
     {"no snow, no disaggregation",
-     with({"--designation", "RDRS", "--months", "12", "--start", "2012 01 01 00"}, kModelNo), "2012 01 01 00"},
+     with_options(kModelNo, {"--designation=RDRS", "--months=12", "--start=2012 01 01 00"}), "2012 01 01 00"},
 };
 
 BinaryRun run_in(const fs::path& work, const std::vector<std::string>& args, const std::string& answers = "") {
@@ -100,9 +53,9 @@ TEST(Extend, GivesTheFilesOfOneRunOfTheWholeSeries) {
     for (auto [n, k] : {std::pair{1, 1}, {2, 3}, {3, 1}}) {
       const std::string label = s.label + ": " + std::to_string(n) + " + " + std::to_string(k);
       fs::path whole = fresh_directory("whole");
-      ASSERT_EQ(run_in(whole, with(s.args, {"--events", std::to_string(n + k)})).status, 0) << label;
+      ASSERT_EQ(run_in(whole, with_options(s.args, {"--events=" + std::to_string(n + k)})).status, 0) << label;
       fs::path grown = fresh_directory("grown");
-      ASSERT_EQ(run_in(grown, with(s.args, {"--events", std::to_string(n)})).status, 0) << label;
+      ASSERT_EQ(run_in(grown, with_options(s.args, {"--events=" + std::to_string(n)})).status, 0) << label;
       // Another run here since: the scratch files are someone else's now.
       for (const char* scratch : {"temp1.fls", "temp2.fls", "temp3.fls", "temp5.fls"}) {
         std::ofstream(grown / scratch) << "another run\r\n";
@@ -122,7 +75,7 @@ TEST(Extend, GivesTheFilesOfOneRunOfTheWholeSeries) {
 TEST(Extend, FromAnEventFileToAnAnswerFile) {
   for (const Series& s : kSeries) {
     fs::path original = fresh_directory("original");
-    ASSERT_EQ(run_in(original, with(s.args, {"--events", "3"})).status, 0) << s.label;
+    ASSERT_EQ(run_in(original, with_options(s.args, {"--events=3"})).status, 0) << s.label;
     std::string last;
     for (const auto& [path, content] : file_tree(original)) {
       if (path.ends_with(".evt")) last = path;
@@ -189,7 +142,7 @@ TEST(Extend, StopsBeforeWritingAnything) {
   };
   for (const Case& c : cases) {
     fs::path work = fresh_directory("stop");
-    ASSERT_EQ(run_in(work, with(kSeries[0].args, {"--events", "3"})).status, 0);
+    ASSERT_EQ(run_in(work, with_options(kSeries[0].args, {"--events=3"})).status, 0);
     c.spoil(work);
     const auto before = file_tree(work);
     const BinaryRun run = run_in(work, {"--extend", "2", "--yes"});
@@ -205,7 +158,7 @@ TEST(Extend, StopsBeforeWritingAnything) {
 // both pauses are shown. Past the year 9999 nothing is written.
 TEST(Extend, WithNoClobberPausesAndTheLastYear) {
   fs::path work = fresh_directory("extend-modes");
-  ASSERT_EQ(run_in(work, with(kSeries[0].args, {"--events", "2"})).status, 0);
+  ASSERT_EQ(run_in(work, with_options(kSeries[0].args, {"--events=2"})).status, 0);
   BinaryRun run = run_in(work, {"--extend", "1", "--no-clobber", "--yes"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(fs::exists(work / "event/20100801.evt"));
@@ -230,10 +183,7 @@ TEST(Extend, WithNoClobberPausesAndTheLastYear) {
   fs::remove_all(work);
 
   work = fresh_directory("extend-9999");
-  ASSERT_EQ(
-      run_in(work, with({"--designation", "na", "--months", "12", "--start", "9998 01 01 00", "--events", "2"}, kModel))
-          .status,
-      0);
+  ASSERT_EQ(run_in(work, with_options(kModel, {"--months=12", "--start=9998 01 01 00", "--events=2"})).status, 0);
   const auto series = file_tree(work);
   run = run_in(work, {"--extend", "1", "--yes"});
   EXPECT_EQ(run.status, 1);
@@ -249,13 +199,13 @@ TEST(Extend, WithNoClobberPausesAndTheLastYear) {
 // --plan; the list is replaced as always.
 TEST(Extend, ARerunOfFewerEventsSaysTheListShrinks) {
   fs::path work = fresh_directory("shrinks");
-  const std::vector<std::string> four = with(kSeries[0].args, {"--events", "4"});
+  const std::vector<std::string> four = with_options(kSeries[0].args, {"--events=4"});
   ASSERT_EQ(run_in(work, four).status, 0);
   ASSERT_EQ(run_in(work, {"--extend", "2", "--yes"}).status, 0);
   const std::string note =
       "event\\events_to_follow.txt names 2 events that the new list will not: event\\20101001.evt to "
       "event\\20101101.evt";
-  BinaryRun run = run_in(work, with(four, {"--plan"}));
+  BinaryRun run = run_in(work, with_options(four, {"--plan"}));
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("\n " + note + "\n"), std::string::npos) << run.out;
   run = run_in(work, four);
@@ -308,31 +258,31 @@ TEST(Extend, OptionsBeatTheFileReadBack) {
     std::vector<std::string> dropped;  // options of the direct run that are not asked now
   };
   const std::vector<Case> cases = {
-      {{"--snow", "n"}, {"--snow-factor"}},
-      {{"--disaggregate", "n"}, {"--rate"}},
-      {{"--designation", "CaPA", "--report-step", "24", "--rate", "0.5", "--ice", "n", "--basin", "saug"}, {}},
+      {{"--snow=n"}, {"--snow-factor"}},
+      {{"--disaggregate=n"}, {"--rate"}},
+      {{"--designation=CaPA", "--report-step=24", "--rate=0.5", "--ice=n", "--basin=saug"}, {}},
   };
   fs::path source = fresh_directory("from-source");
-  ASSERT_EQ(run_in(source, with(kSeries[0].args, {"--events", "1"})).status, 0);
+  ASSERT_EQ(run_in(source, with_options(kSeries[0].args, {"--events=1"})).status, 0);
   for (const Case& c : cases) {
     const std::string label = c.options[0];
-    std::vector<std::string> direct = with(kSeries[0].args, {"--events", "2"});
-    const std::vector<std::string> replaced = with({"--start", "2012 01 01 00"}, c.options);
-    for (std::size_t i = 0; i + 1 < replaced.size(); i += 2) {
-      auto at = std::find(direct.begin(), direct.end(), replaced[i]);
-      ASSERT_NE(at, direct.end()) << label;
-      *(at + 1) = replaced[i + 1];
+    std::vector<std::string> direct = with_options(kSeries[0].args, {"--events=2", "--start=2012 01 01 00"});
+    for (const std::string& option : c.options) {
+      const std::string name = option.substr(0, option.find('=') + 1);
+      ASSERT_TRUE(std::any_of(direct.begin(), direct.end(), [&](const std::string& o) { return o.starts_with(name); }))
+          << label << ": " << name;
     }
+    direct = with_options(direct, c.options);
     for (const std::string& option : c.dropped) {
-      auto at = std::find(direct.begin(), direct.end(), option);
-      direct.erase(at, at + 2);
+      ASSERT_EQ(std::erase_if(direct, [&](const std::string& o) { return o.starts_with(option + "="); }), 1u) << label;
     }
     fs::path expected = fresh_directory("from-direct");
     ASSERT_EQ(run_in(expected, direct).status, 0) << label;
     fs::path work = fresh_directory("from-options");
     fs::copy(source, work, fs::copy_options::recursive);
     const BinaryRun run = run_in(
-        work, with({"--from", "event\\20100615.evt", "--start", "2012 01 01 00", "--events", "2", "--yes"}, c.options));
+        work, with_options({"--from", "event\\20100615.evt", "--start", "2012 01 01 00", "--events", "2", "--yes"},
+                           c.options));
     EXPECT_EQ(run.status, 0) << label << run.err;
     auto actual = file_tree(work);
     for (const auto& [path, content] : file_tree(expected)) EXPECT_EQ(actual[path], content) << label << ": " << path;
@@ -346,10 +296,7 @@ TEST(Extend, OptionsBeatTheFileReadBack) {
 // file whose hours follow the old leap rule is taken with a warning.
 TEST(Extend, FromReadsBackOnlyWhatSerigenWrites) {
   fs::path work = fresh_directory("from");
-  ASSERT_EQ(
-      run_in(work, with({"--designation", "na", "--months", "1", "--start", "1900 02 01 00", "--events", "1"}, kModel))
-          .status,
-      0);
+  ASSERT_EQ(run_in(work, with_options(kModel, {"--months=1", "--start=1900 02 01 00", "--events=1"})).status, 0);
   const fs::path file = work / "event/19000201.evt";
   const std::string written = read_file(file);
   struct Case {
@@ -384,10 +331,7 @@ TEST(Extend, FromReadsBackOnlyWhatSerigenWrites) {
 // the warning.
 TEST(Extend, FromARenamedCopyAndAnOldYearlyFile) {
   fs::path work = fresh_directory("from-copy");
-  ASSERT_EQ(
-      run_in(work, with({"--designation", "na", "--months", "12", "--start", "1900 01 01 00", "--events", "1"}, kModel))
-          .status,
-      0);
+  ASSERT_EQ(run_in(work, with_options(kModel, {"--months=12", "--start=1900 01 01 00", "--events=1"})).status, 0);
   fs::copy_file(work / "event/19000101.evt", work / "event/19000301.evt");
   BinaryRun run = run_in(work, {"--from", "event\\19000301.evt", "--start", "1900 01 01", "--events", "1", "--plan"});
   EXPECT_EQ(run.status, 2);

@@ -126,8 +126,9 @@ std::map<std::string, std::string> files_below(const fs::path& dir) { return fil
 
 // Kills a run started in a copy of `given` with each of `signals` at points
 // spread evenly over `run_time` and a little beyond it, and hands the copy
-// to `check` with a label that names the signal and the point. After a
-// signal serigen catches, no temporary is left in the event directory.
+// and the files of its event directory to `check`, with a label that names
+// the signal and the point. After a signal serigen catches, no temporary is
+// left in the event directory.
 template <typename Start, typename Check>
 void kill_at_spread_points(const fs::path& given, std::chrono::steady_clock::duration run_time,
                            std::initializer_list<int> signals, Start start, Check check) {
@@ -141,13 +142,13 @@ void kill_at_spread_points(const fs::path& given, std::chrono::steady_clock::dur
       std::this_thread::sleep_for(run_time * k / (kPoints - 4));
       ::kill(pid, sig);
       wait_for(pid);
+      const auto now = files_below(work / "event");
       if (sig != SIGKILL) {
-        const auto now = files_below(work / "event");
         EXPECT_EQ(
             std::count_if(now.begin(), now.end(), [](const auto& f) { return f.first.ends_with(".serigen-tmp"); }), 0)
             << label;
       }
-      check(label, work);
+      check(label, work, now);
       fs::remove_all(work);
     }
   }
@@ -178,8 +179,7 @@ TEST(FailureInjection, AnInterruptedRerunLeavesEveryFileOldOrNew) {
   kill_at_spread_points(
       old_dir, run_time, {SIGKILL, SIGINT, SIGTERM},
       [&](const fs::path& work) { return start_binary(work, io / "new"); },
-      [&](const std::string& label, const fs::path& work) {
-        const auto now = files_below(work / "event");
+      [&](const std::string& label, const fs::path& work, const std::map<std::string, std::string>& now) {
         for (const auto& [name, content] : now) {
           if (name.ends_with(".evt")) {
             EXPECT_TRUE(content == old_files.at(name) || content == new_files.at(name)) << label << ": " << name;
@@ -252,8 +252,7 @@ TEST(FailureInjection, AnInterruptedExtendLeavesTheSeriesWhole) {
   kill_at_spread_points(
       runs["listed"], run_time, {SIGKILL, SIGINT, SIGTERM, SIGHUP},
       [&](const fs::path& work) { return start_binary(work, io / "none", {}, extend); },
-      [&](const std::string& label, const fs::path& work) {
-        const auto now = files_below(work / "event");
+      [&](const std::string& label, const fs::path& work, const std::map<std::string, std::string>& now) {
         for (const auto& [name, content] : now) {
           if (name.ends_with(".evt")) {
             EXPECT_EQ(content, new_files.at(name)) << label << ": " << name;

@@ -15,9 +15,7 @@ namespace fs = std::filesystem;
 
 // A CaPA series with snow and evaporation, so that their data files are named.
 std::vector<std::string> capa_series(const std::vector<std::string>& more) {
-  std::vector<std::string> changes = {"--designation=CaPA", "--snow=y", "--snow-factor=1", "--evaporation=y"};
-  changes.insert(changes.end(), more.begin(), more.end());
-  return answer_options(changes);
+  return with_options(answer_options({"--designation=CaPA", "--snow=y", "--snow-factor=1", "--evaporation=y"}), more);
 }
 
 BinaryRun run_with(const fs::path& work, std::vector<std::string> args) {

@@ -67,11 +67,7 @@ std::string read_file(const fs::path& p) {
   return s.str();
 }
 
-std::vector<std::string> answer_options(const std::vector<std::string>& changes) {
-  std::vector<std::string> options = {
-      "--designation=na", "--events=3",           "--months=1",      "--start=2010 06 15 00", "--report-step=1",
-      "--snow=n",         "--disaggregate=n",     "--evaporation=n", "--reservoir-inflow=n",  "--wetland=n",
-      "--diversions=n",   "--lake-evaporation=n", "--ice=n",         "--basin=gr10k"};
+std::vector<std::string> with_options(std::vector<std::string> options, const std::vector<std::string>& changes) {
   for (const std::string& change : changes) {
     const std::size_t equals = change.find('=');
     auto given = options.end();
@@ -86,6 +82,13 @@ std::vector<std::string> answer_options(const std::vector<std::string>& changes)
     }
   }
   return options;
+}
+
+std::vector<std::string> answer_options(const std::vector<std::string>& changes) {
+  return with_options({"--designation=na", "--events=3", "--months=1", "--start=2010 06 15 00", "--report-step=1",
+                       "--snow=n", "--disaggregate=n", "--evaporation=n", "--reservoir-inflow=n", "--wetland=n",
+                       "--diversions=n", "--lake-evaporation=n", "--ice=n", "--basin=gr10k"},
+                      changes);
 }
 
 fs::path fresh_directory(const std::string& label) {

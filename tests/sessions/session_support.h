@@ -35,10 +35,13 @@ struct RunOptions {
 // The whole content of a file; empty when there is none.
 std::string read_file(const std::filesystem::path& p);
 
+// `options` with each "--name=value" of `changes` in place of that option's
+// value; a change for an option not among them (--yes, --plan, ...) is added.
+std::vector<std::string> with_options(std::vector<std::string> options, const std::vector<std::string>& changes);
+
 // Every answer of a small monthly series as options: three events from
-// 2010 06 15 00 over basin gr10k with the legacy names and every switch off.
-// Each "--name=value" of `changes` replaces that option's value or, for an
-// option not among them (--snow-factor, --rate, --yes, ...), is added.
+// 2010 06 15 00 over basin gr10k with the legacy names and every switch off,
+// with `changes` made as with_options makes them.
 std::vector<std::string> answer_options(const std::vector<std::string>& changes = {});
 
 // A fresh, empty working directory under the system's temporary directory.
