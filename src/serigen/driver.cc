@@ -220,6 +220,8 @@ void look(Console& con, const RunOptions& options, const GivenAnswers& given, st
 }
 
 void run(Console& con, const RunOptions& options, const CommandRunner& run_command) {
+  // The rows of --check and --until are in the option table before their runs.
+  if (options.check || options.until) stop_with_message("serigen: --check and --until are not in this build yet");
   const bool writes = !options.plan && !options.inputs;
   if (!options.quiet && !options.json) {
     say_lines(con, kStartBanner);

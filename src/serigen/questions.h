@@ -281,6 +281,9 @@ std::size_t index_of(const Question& q);
 // text without the blanks around it.
 std::string main_line(const Question& q);
 
+// The question's option as --help and the completion scripts describe it.
+std::string question_help(const Question& q);
+
 AnswerValue answer_of(const Answers& answers, const Question& q);
 void set_answer(Answers& answers, const Question& q, const AnswerValue& value);
 
