@@ -57,7 +57,7 @@ bool next_answer_line(Console& con, std::string& line) {
   if (first) {
     if (line.starts_with(kUtf8ByteOrderMark)) line.erase(0, kUtf8ByteOrderMark.size());
     if (line.starts_with("\xFF\xFE") || line.starts_with("\xFE\xFF") || line.find('\0') != std::string::npos) {
-      stop_with_message("serigen: " + (con.input_name.empty() ? std::string() : con.input_name + ": ") +
+      stop_with_message("serigen: " + (con.input_name.empty() ? std::string() : shown_name(con.input_name) + ": ") +
                             "the answers are UTF-16 text; save them as UTF-8 or ANSI text",
                         kExitIoError);
     }

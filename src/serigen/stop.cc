@@ -16,7 +16,7 @@ void warn(Console& con, std::string_view text) { report(con, "serigen: warning: 
 void stop_with_message(std::string message, int status) { throw ProgramStop{std::move(message), status}; }
 
 std::string io_failure_report(const IoFailure& f) {
-  std::string r = "serigen: " + f.kind + " (unit " + std::to_string(f.unit) + ", file " + f.file + ")";
+  std::string r = "serigen: " + f.kind + " (unit " + std::to_string(f.unit) + ", file " + shown_name(f.file) + ")";
   if (!f.detail.empty()) r += ": " + f.detail;
   return r;
 }

@@ -621,12 +621,37 @@ TEST(CommandLine, SaveConfigNeverWritesOverTheRunsOwnFiles) {
        saved("event/20100701.evt", "an event file of this series")},
       {{"--config", "run.toml", "--save-config", "event/20100801.evt", "--plan"},
        saved("event/20100801.evt", "an event file of this series")},
+      {{"--config", "run.toml", "--save-config", "temp5.fls", "--yes"}, saved("temp5.fls", "a scratch file this run writes")},
+      {{"--from", "run.toml", "--save-config", "./run.toml"},
+       saved("./run.toml", "the event file this run reads its answers from")},
+      // The temporary names beside the run's own files.
+      {{"--config", "run.toml", "--save-config", "event/events_to_follow.txt.serigen-tmp", "--yes"},
+       saved("event/events_to_follow.txt.serigen-tmp", "the temporary file of the chain list this run writes")},
+      {{"--config", "run.toml", "--save-config", "temp1.fls.serigen-tmp", "--yes"},
+       saved("temp1.fls.serigen-tmp", "the temporary file of a scratch file this run writes")},
+      {{"--config", "run.toml", "--save-config", "event/20100615.evt.serigen-tmp", "--yes"},
+       saved("event/20100615.evt.serigen-tmp", "the temporary file of an event file of this series")},
+      // Links that point at nothing yet land where the run writes, and a
+      // hard link is the file itself.
+      {{"--config", "run.toml", "--save-config", "info.toml", "--yes"},
+       saved("info.toml", "evt_info.txt, which this run locks")},
+      {{"--config", "run.toml", "--save-config", "list.toml", "--yes"},
+       saved("list.toml", "the chain list this run writes")},
+      {{"--config", "run.toml", "--save-config", "july.toml"}, saved("july.toml", "an event file of this series")},
+      {{"--config", "run.toml", "--save-config", "august.toml", "--yes"},
+       saved("august.toml", "an event file of this series")},
   };
   for (const Case& c : cases) {
     fs::path work = fresh_directory("save-own");
     std::ofstream(work / "run.toml", std::ios::binary) << toml;
     std::ofstream(work / "answers.txt", std::ios::binary) << lines;
     fs::create_symlink("run.toml", work / "link.toml");
+    fs::create_symlink("evt_info.txt", work / "info.toml");
+    fs::create_symlink("event/events_to_follow.txt", work / "list.toml");
+    fs::create_symlink("event/20100701.evt", work / "july.toml");
+    fs::create_directory(work / "event");
+    std::ofstream(work / "event" / "20100801.evt", std::ios::binary) << "#\r\n";
+    fs::create_hard_link(work / "event" / "20100801.evt", work / "august.toml");
     fs::create_directory(work / "sub");
     const auto before = file_tree(work);
     RunOptions options;

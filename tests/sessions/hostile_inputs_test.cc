@@ -197,6 +197,16 @@ TEST(HostileInputs, OneShortLineAndNothingWritten) {
        2,
        "serigen: event\\20100801.evt:41: \":rainconvfactor                1.00" + std::string(45, 'x') +
            "...\" is not what serigen writes from these answers (\":rainconvfactor                1.00\")"},
+      // Names the user gives are quoted escaped, and cut only past 200 bytes.
+      {"escape sequence in a file name", false, nullptr, {"/nowhere/\x1b[31mx.toml"}, 2,
+       "serigen: /nowhere/\\x1b[31mx.toml: no such file"},
+      {"line end in the directory", false, nullptr, {"-C", "a\nb", "--plan"}, 2,
+       "serigen: -C: cannot work in a\\x0ab: No such file or directory"},
+      {"DEL in a name", false, nullptr, with_options(kEveryAnswer, {"--basin=gr\x7f"}), 2,
+       "serigen: bad value for --basin: expected a name without \\ / : * ? \" < > | or control characters, not "
+       "\"gr\\x7f\""},
+      {"1000-byte --save-config name", true, nullptr, with_options(kEveryAnswer, {"--save-config=" + std::string(1000, 's')}),
+       2, "serigen: open error (unit 97, file " + std::string(200, 's') + "...): File name too long"},
   };
   for (const Case& c : cases) {
     fs::path work = fresh_directory("hostile");
