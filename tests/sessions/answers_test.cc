@@ -588,6 +588,31 @@ TEST(CommandLine, EveryWayInWritesTheFilesOfTheConsoleRun) {
   fs::remove_all(typed);
 }
 
+// Quiet with answers from a file or a pipe, where no person is asked
+// anything: nothing on either stream, and the files of a run that talks.
+TEST(CommandLine, QuietFromAFileOrAPipeSaysNothing) {
+  const fs::path example = fs::path(SERIGEN_TEST_DATA) / ".." / "examples" / "gr10k_monthly.answers";
+  fs::path talking = fresh_directory("talking");
+  RunOptions plain;
+  plain.answers_from = example;
+  ASSERT_EQ(run_binary(talking, "", plain).status, 0);
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"-q", "--yes"}, {"-q", "answers.txt"}}) {
+    fs::path work = fresh_directory("quiet");
+    fs::copy_file(example, work / "answers.txt");
+    RunOptions options;
+    options.args = args;
+    if (args.back() == "--yes") options.answers_from = example;
+    const BinaryRun run = run_binary(work, "", options);
+    EXPECT_EQ(run.status, 0) << args.back();
+    EXPECT_EQ(run.out, "") << args.back();
+    EXPECT_EQ(run.err, "") << args.back();
+    fs::remove(work / "answers.txt");
+    EXPECT_EQ(file_tree(work), file_tree(talking)) << args.back();
+    fs::remove_all(work);
+  }
+  fs::remove_all(talking);
+}
+
 // --save-config never writes over a file the run reads or writes, however
 // it is named: a usage error before anything is written, the file as it was.
 TEST(CommandLine, SaveConfigNeverWritesOverTheRunsOwnFiles) {
