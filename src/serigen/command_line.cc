@@ -467,6 +467,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     }
   }
   options.save_config = value_of(Option::SaveConfig);
+  options.directory = value_of(Option::Directory);
   options.yes = has(Option::Yes);
   options.no_clobber = has(Option::NoClobber);
   options.quiet = has(Option::Quiet);

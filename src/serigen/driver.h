@@ -28,6 +28,7 @@ struct RunOptions {
   bool grid = false;                  // --inputs as a grid of keywords and events
   bool series_of_the_list = false;    // no answers given: --inputs looks at the series the chain list names
   std::vector<std::string> warnings;  // from reading the answers, shown when the run starts
+  std::string directory;              // -C DIR as given, for the places reports name
 };
 
 // Asks the questions and writes the series in the working directory; the
