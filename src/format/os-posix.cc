@@ -227,6 +227,12 @@ void keep_on_interrupt(const std::string& path) {
   }
 }
 
+std::string executable_path() {
+  char buf[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf);
+  return n > 0 && static_cast<std::size_t>(n) < sizeof buf ? std::string(buf, static_cast<std::size_t>(n)) : "";
+}
+
 std::string error_text(int code) {
   if (code == kNotAFile) return "a FIFO or socket, not a file";
   return std::strerror(code);

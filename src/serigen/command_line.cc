@@ -416,6 +416,11 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     result.text = completion_script(value_of(Option::Completions), completed_options());
     return result;
   }
+  if (has(Option::Schema)) {
+    result.print_only = true;
+    result.text = schema_text(value_of(Option::Schema));
+    return result;
+  }
   std::string config_file = value_of(Option::Config);
   const std::string& from_file = value_of(Option::From);
   if (files.size() > 1) {

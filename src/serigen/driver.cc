@@ -25,6 +25,7 @@
 #include "serigen/own_files.h"
 #include "serigen/questionnaire.h"
 #include "serigen/run_lock.h"
+#include "serigen/schema.h"
 #include "serigen/scratch.h"
 #include "serigen/series.h"
 #include "serigen/stop.h"
@@ -137,7 +138,11 @@ void write_scratch_files(const ScratchRecords& r) {
 // an event file of the series.
 void save_answers(const std::string& path, const Answers& answers, const Series& series) {
   refuse_event_file(path, series);
-  const std::string text = answer_file_text(answers);
+  // An editor checks the file against the schema of the serigen that wrote
+  // it, where that schema is installed.
+  const std::string schema = installed_schema_url("answers");
+  const std::string text =
+      (schema.empty() ? "" : "#:schema " + schema + std::string(kFileRecordEnd)) + answer_file_text(answers);
   FileUnit file(kUnitSavedAnswers, path);
   if (int code = file.open(WhenMissing::CreateWithRecords); code != 0) {
     fail_io("open error", kUnitSavedAnswers, path, os::error_text(code));

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "serigen/completions.h"
+#include "serigen/schema.h"
 
 namespace serigen {
 
@@ -36,6 +37,7 @@ enum class Option {
   Extend,
   Until,
   Completions,
+  Schema,
 };
 
 // The answers of a run that an option can give: every question's option,
@@ -73,7 +75,7 @@ inline constexpr Option kGridNotWith[] = {Json};
 inline constexpr Option kInputs[] = {Inputs};
 }  // namespace option_lists
 
-inline constexpr std::array<OptionRow, 18> kOptions = {{
+inline constexpr std::array<OptionRow, 19> kOptions = {{
     {.id = Option::Help, .name = "--help", .short_name = "-h", .help = "show this help and end (also /? and -?)"},
     {.id = Option::Version, .name = "--version", .help = "show the version, copyright and licence, and end"},
     {.id = Option::Config,
@@ -152,6 +154,12 @@ inline constexpr std::array<OptionRow, 18> kOptions = {{
      .value = ValueKind::Words,
      .words = kShells,
      .help = "print the completion script of a shell (see the README for where it goes)"},
+    {.id = Option::Schema,
+     .name = "--schema",
+     .value_name = "NAME",
+     .value = ValueKind::Words,
+     .words = kSchemas,
+     .help = "print a JSON Schema: of an answer file (answers), or of the JSON of --plan, --inputs or --check"},
 }};
 
 inline constexpr std::size_t kOptionCount = kOptions.size();
