@@ -318,6 +318,8 @@ TEST(CommandLine, UsageErrorsNameTheOptionOrTheKey) {
     std::string report;
   };
   const std::string yes_no = "y, n, yes, no, true, false, or empty for no answer";
+  std::string kThirtyAccented;
+  for (int i = 0; i < 30; ++i) kThirtyAccented += "\xc3\xa9";
   const std::string start_form =
       "a start yyyy mm dd hh (or three or four numbers: year, month, day and hour) with nothing after it";
   const std::vector<Case> cases = {
@@ -348,6 +350,22 @@ TEST(CommandLine, UsageErrorsNameTheOptionOrTheKey) {
        "",
        "serigen: --basin needs a value, not the option --quiet; see serigen --help"},
       {{"--basin=-q"}, "", "serigen: --basin needs a value, not the option -q; see serigen --help"},
+      {{"--basin", "-q"}, "", "serigen: --basin needs a value, not the option -q; see serigen --help"},
+      {{"--basn=gr10k"}, "", "serigen: unknown option --basn=gr10k (did you mean --basin?); see serigen --help"},
+      {{"--dsgntion"}, "", "serigen: unknown option --dsgntion (did you mean --designation?); see serigen --help"},
+      // Text that is not UTF-8 (an overlong form), and a long refused name
+      // quoted whole: its 30 letters are 60 bytes.
+      {{"--basin", "\xC0\xAF"}, "", "serigen: bad value for --basin: expected a basin name in UTF-8 text, not \"\\xc0\\xaf\""},
+      {{"--basin", kThirtyAccented},
+       "",
+       "serigen: bad value for --basin: expected a basin name of at most 8 bytes, not \"" + kThirtyAccented + "\""},
+      // The answer file's shape is judged past a comment line too.
+      {{"--config", "run.toml"},
+       "# answers\n[table]\n",
+       "serigen: run.toml:2:1: an answer file holds one key = value per line: no [tables], lists or { } tables"},
+      {{"--config", "run.toml"},
+       "# answers\nx = [[[[[[[[[[\n",
+       "serigen: run.toml:2:5: an answer file holds one key = value per line: no [tables], lists or { } tables"},
       {{"--config="}, "", "serigen: --config needs a value, not an empty one; see serigen --help"},
       {{"--save-config="}, "", "serigen: --save-config needs a value, not an empty one; see serigen --help"},
       {{"--from", ""}, "", "serigen: --from needs a value, not an empty one; see serigen --help"},
@@ -610,6 +628,19 @@ TEST(CommandLine, QuietFromAFileOrAPipeSaysNothing) {
     EXPECT_EQ(file_tree(work), file_tree(talking)) << args.back();
     fs::remove_all(work);
   }
+  // Quiet, a text line where the pause line belongs is still refused.
+  std::string answers = read_file(example);
+  answers.replace(answers.find("gr10k\n\n"), 7, "gr10k\nx\n");
+  fs::path work = fresh_directory("quiet-out-of-step");
+  RunOptions options;
+  options.args = {"-q", "--yes"};
+  const BinaryRun run = run_binary(work, answers, options);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "serigen: refused answer to \"Hit enter to continue\" (line 17 of the answers): an empty line continues "
+            "here, not \"x\"\n");
+  EXPECT_FALSE(fs::exists(work / "event/events_to_follow.txt"));
+  fs::remove_all(work);
   fs::remove_all(talking);
 }
 
