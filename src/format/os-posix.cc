@@ -1,4 +1,5 @@
 // The system calls of os.h on Linux and macOS.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -132,6 +133,53 @@ void take_over(int fd, const FileInfo& old) {
     [[maybe_unused]] int ignored = ::fchown(fd, static_cast<uid_t>(old.owner), static_cast<gid_t>(old.group));
   }
   ::fchmod(fd, static_cast<mode_t>(old.mode));
+}
+
+int file_identity(const std::string& path, FileId& id, bool follow_links) {
+  struct stat st {};
+  errno = 0;
+  if ((follow_links ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) < 0) return result(-1);
+  id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  return 0;
+}
+
+int list_directory(const std::string& path, const std::function<void(const DirectoryEntry&)>& each) {
+  errno = 0;
+  DIR* dir = ::opendir(path.c_str());
+  if (dir == nullptr) return result(-1);
+  int code = 0;
+  for (;;) {
+    errno = 0;
+    const dirent* d = ::readdir(dir);
+    if (d == nullptr) {
+      code = errno;  // 0 at the end of the directory
+      break;
+    }
+    const std::string_view name(d->d_name);
+    if (name == "." || name == "..") continue;
+    DirectoryEntry entry{name, static_cast<std::uint64_t>(d->d_ino), EntryType::Unknown};
+#ifdef DT_UNKNOWN
+    switch (d->d_type) {
+      case DT_REG:
+        entry.type = EntryType::File;
+        break;
+      case DT_DIR:
+        entry.type = EntryType::Directory;
+        break;
+      case DT_LNK:
+        entry.type = EntryType::Link;
+        break;
+      case DT_UNKNOWN:
+        break;
+      default:
+        entry.type = EntryType::Other;
+        break;
+    }
+#endif
+    each(entry);
+  }
+  ::closedir(dir);
+  return code;
 }
 
 std::string resolve_links(const std::string& path, bool& missing) {

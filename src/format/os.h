@@ -55,6 +55,46 @@ int describe(int fd, FileInfo& info);
 // replaces.
 void take_over(int fd, const FileInfo& old);
 
+// A file's identity: two paths name one file exactly when their
+// identities are equal, whether one is a symbolic link to the other or both
+// are hard links of one file. The device and inode number on Linux and
+// macOS; the volume serial number and the file index on Windows.
+struct FileId {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  friend bool operator==(const FileId&, const FileId&) = default;
+  friend auto operator<=>(const FileId&, const FileId&) = default;
+};
+// The identity of the file at `path`, every link followed (or, with
+// `follow_links` false, of a link itself). ENOENT where nothing is there,
+// also for a dangling link followed.
+int file_identity(const std::string& path, FileId& id, bool follow_links = true);
+
+// One entry of a directory as its listing gives it, without a further call
+// per entry.
+enum class EntryType : std::uint8_t {
+  File,  // a regular file
+  Directory,
+  Link,     // a symbolic link (a reparse point on Windows), not followed
+  Other,    // a device, a FIFO, a socket
+  Unknown,  // the listing does not say (some file systems): ask the path
+};
+struct DirectoryEntry {
+  std::string_view name;  // valid only during the call that hands it over
+  // The inode number (the file index on Windows): with the device of the
+  // directory's file_identity, the entry's identity (for a link, the link's
+  // own). Two entries of one directory with one inode are one file. 0 where
+  // the system gives none (a file system without file indexes).
+  std::uint64_t inode = 0;
+  EntryType type = EntryType::Unknown;
+};
+// Calls `each` for every entry of the directory at `path` but "." and "..",
+// in the system's order, reading the directory in large pieces: a few calls
+// whatever the number of entries, and no memory held per entry. Returns 0,
+// or the system's code when the directory cannot be listed (a failure
+// part-way, too, after the entries read before it).
+int list_directory(const std::string& path, const std::function<void(const DirectoryEntry&)>& each);
+
 // The file that a chain of links at `path` points to; `path` itself when it
 // is not a link. `missing` is set when nothing is there at all.
 std::string resolve_links(const std::string& path, bool& missing);
