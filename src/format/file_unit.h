@@ -51,6 +51,14 @@ std::string open_error_text(int code, Links links = Links::Refuse);
 // when nothing is written to it), or made only by the first records.
 enum class WhenMissing { CreateEmpty, CreateWithRecords };
 
+// What stands at the path as the caller knows it from a listing of its
+// directory, so that the open need not look again: nothing (a new file),
+// a regular file (looked at once more for its permissions), or unknown
+// (a link, a directory, a device: looked at in full). Should the path have
+// changed since, a new file still replaces what came, and a file that is no
+// longer regular is looked at in full.
+enum class Standing { Unknown, Nothing, RegularFile };
+
 class FileUnit {
  public:
   FileUnit(int unit, std::string_view name, Links links = Links::Follow)
@@ -66,7 +74,7 @@ class FileUnit {
   // directory, a refused link (ELOOP), a FIFO or socket (os::kNotAFile).
   // Throws UnsafeReplace when the file exists but no temporary file can be
   // made beside it. Nothing at the path changes.
-  int open(WhenMissing missing = WhenMissing::CreateEmpty);
+  int open(WhenMissing missing = WhenMissing::CreateEmpty, Standing standing = Standing::Unknown);
   const std::string& name() const { return name_; }
 
   // A formatted record, its items checked against the pattern when the
@@ -87,6 +95,7 @@ class FileUnit {
  private:
   [[noreturn]] void write_failed(int code, std::string_view more = {});
   void replace_whole();
+  int open_listed(const std::string& path, Standing standing);
   int create_temporary();
   void drop_temporary();
   [[noreturn]] void unsafe(int code);

@@ -45,7 +45,8 @@ int last_error_as_errno() {
 // created as it stands.
 int open_existing(const std::string& path, int& fd, bool) { return open_fd(path, _O_WRONLY, fd); }
 
-int create_new(const std::string& path, int& fd) {
+// A new file's attributes are the directory's: the mode does not apply.
+int create_new(const std::string& path, int& fd, unsigned) {
   if (int code = 0; injected_failure(Call::CreateNew, code)) return code;
   return open_fd(path, _O_WRONLY | _O_CREAT | _O_EXCL, fd);
 }
@@ -98,6 +99,18 @@ int describe(int fd, FileInfo& info) {
   info.mode = static_cast<unsigned>(st.st_mode & 0777);
   return 0;
 }
+
+int describe_path(const std::string& path, FileInfo& info) {
+  struct _stat64 st {};
+  errno = 0;
+  if (::_stat64(path.c_str(), &st) < 0) return errno != 0 ? errno : EIO;
+  info.regular = (st.st_mode & _S_IFREG) != 0;
+  info.mode = static_cast<unsigned>(st.st_mode & 0777);
+  return 0;
+}
+
+// The read-only attribute is the write permission.
+int writable(const std::string&, const FileInfo& info) { return (info.mode & _S_IWRITE) != 0 ? 0 : EACCES; }
 
 void take_over(int, const FileInfo&) {}  // a new file inherits the directory's permissions
 

@@ -20,9 +20,9 @@ inline constexpr int kNotAFile = -1000;
 // Opens an existing file for writing, without creating or truncating it;
 // links are followed only when `follow_links`.
 int open_existing(const std::string& path, int& fd, bool follow_links);
-// Creates a file that must not exist yet (mode 0666 less the umask),
+// Creates a file that must not exist yet, with `mode` less the umask,
 // never through a link.
-int create_new(const std::string& path, int& fd);
+int create_new(const std::string& path, int& fd, unsigned mode = 0666);
 // Opens a file for writing, creating it when missing (0666 less the umask),
 // without truncating it.
 int open_or_create(const std::string& path, int& fd, bool follow_links);
@@ -51,8 +51,16 @@ struct FileInfo {
   long group = -1;
 };
 int describe(int fd, FileInfo& info);
-// Gives a new file the mode and, where permitted, the owner of the file it
-// replaces.
+// The same of the path itself, a link not followed (then not `regular`).
+int describe_path(const std::string& path, FileInfo& info);
+// 0 when the process may write the file that `info` describes at `path`,
+// else the code an open for writing would fail with: from `info` alone
+// where it tells (a file of the process's own user with its write
+// permission), else by asking the system.
+int writable(const std::string& path, const FileInfo& info);
+// Gives a new file, made by create_new with the old file's mode, the mode
+// and, where permitted, the owner of the file it replaces: no call where
+// the create gave them already.
 void take_over(int fd, const FileInfo& old);
 
 // A file's identity: two paths name one file exactly when their

@@ -1,0 +1,145 @@
+// The write path in whole runs: what stands at the event paths, the scratch
+// files written together, a closed pipe, and the files forced to the disk.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+
+#include "sessions/session_support.h"
+
+namespace serigen::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kThreeEvents = answer_options({"--yes"});
+
+std::string one_file(const std::string& a, const std::string& b) {
+  return "serigen: event\\" + a + ".evt and event\\" + b +
+         ".evt are one file (a link or a hard link), so one event would be written over the other; give each event a "
+         "file of its own; nothing was written\n";
+}
+
+// Two event paths of the series that are one file stop the run before it
+// writes anything; a link or a hard link to a file outside the series does
+// not.
+TEST(WritePath, TwoEventPathsThatAreOneFileStopTheRun) {
+  struct Case {
+    std::string label;
+    bool series_there;  // a run of the three events first
+    std::function<void(const fs::path&)> make;
+    std::vector<std::string> args;
+    std::string report;  // empty: the run goes on
+  };
+  auto symlink = [](const std::string& target, const fs::path& at) {
+    fs::remove(at);
+    fs::create_symlink(target, at);
+  };
+  auto hard_link = [](const fs::path& target, const fs::path& at) {
+    fs::remove(at);
+    fs::create_hard_link(target, at);
+  };
+  const std::vector<Case> cases = {
+      {"a link to another event file", true,
+       [&](const fs::path& w) { symlink("20100615.evt", w / "event/20100701.evt"); }, kThreeEvents,
+       one_file("20100615", "20100701")},
+      {"a link to an event path not written yet", false,
+       [&](const fs::path& w) { symlink("20100615.evt", w / "event/20100701.evt"); }, kThreeEvents,
+       one_file("20100615", "20100701")},
+      {"a hard link", true, [&](const fs::path& w) { hard_link(w / "event/20100615.evt", w / "event/20100801.evt"); },
+       kThreeEvents, one_file("20100615", "20100801")},
+      {"two links to one file elsewhere", true,
+       [&](const fs::path& w) {
+         std::ofstream(w / "kept.evt") << "kept\r\n";
+         symlink("../kept.evt", w / "event/20100701.evt");
+         symlink("../kept.evt", w / "event/20100801.evt");
+       },
+       kThreeEvents, one_file("20100701", "20100801")},
+      {"a chain of links through another directory", true,
+       [&](const fs::path& w) {
+         symlink("event/20100701.evt", w / "middle.evt");
+         symlink("../middle.evt", w / "event/20100801.evt");
+       },
+       kThreeEvents, one_file("20100701", "20100801")},
+      {"--extend: a new event's path links to a listed one",
+       true,
+       [&](const fs::path& w) { symlink("20100615.evt", w / "event/20100901.evt"); },
+       {"--extend", "1", "--yes"},
+       one_file("20100615", "20100901")},
+      {"a hard link to a file outside the series", true,
+       [&](const fs::path& w) {
+         std::ofstream(w / "kept.evt") << "kept\r\n";
+         hard_link(w / "kept.evt", w / "event/20100701.evt");
+       },
+       kThreeEvents, ""},
+      {"a hard link to a name not of the series", true,
+       [&](const fs::path& w) { hard_link(w / "event/20100701.evt", w / "event/20100616.evt"); }, kThreeEvents, ""},
+  };
+  fs::path expected = fresh_directory("one-file-expected");
+  RunOptions whole;
+  whole.args = kThreeEvents;
+  ASSERT_EQ(run_binary(expected, "", whole).status, 0);
+  for (const Case& c : cases) {
+    fs::path work = fresh_directory("one-file");
+    fs::create_directory(work / "event");
+    if (c.series_there) {
+      RunOptions first;
+      first.args = kThreeEvents;
+      first.event_dir = false;
+      ASSERT_EQ(run_binary(work, "", first).status, 0) << c.label;
+    }
+    c.make(work);
+    auto before = file_tree(work);
+    RunOptions options;
+    options.args = c.args;
+    options.event_dir = false;
+    const BinaryRun run = run_binary(work, "", options);
+    if (c.report.empty()) {
+      EXPECT_EQ(run.status, 0) << c.label << run.err;
+      EXPECT_EQ(read_file(work / "kept.evt"), fs::exists(work / "kept.evt") ? "kept\r\n" : "") << c.label;
+      for (const char* name : {"20100615.evt", "20100701.evt", "20100801.evt"}) {
+        EXPECT_EQ(read_file(work / "event" / name), read_file(expected / "event" / name)) << c.label << ": " << name;
+      }
+    } else {
+      EXPECT_EQ(run.status, 1) << c.label;
+      EXPECT_EQ(run.err, c.report) << c.label;
+      auto after = file_tree(work);
+      before.erase("evt_info.txt");
+      after.erase("evt_info.txt");
+      EXPECT_EQ(after, before) << c.label;
+    }
+    fs::remove_all(work);
+  }
+  fs::remove_all(expected);
+}
+
+// A re-run looks at each event file once: one the user may not write stops
+// the run there, as the open for writing did, and the others keep their
+// modes.
+TEST(WritePath, AReadOnlyEventFileStillStopsAUser) {
+  if (!can_run_as_nobody()) GTEST_SKIP() << "needs root and setpriv to run as another user";
+  fs::path work = fresh_directory("read-only-event");
+  fs::create_directory(work / "event");
+  fs::permissions(work, fs::perms::all);
+  fs::permissions(work / "event", fs::perms::all);
+  RunOptions options;
+  options.args = kThreeEvents;
+  options.event_dir = false;
+  options.as_nobody = true;
+  ASSERT_EQ(run_binary(work, "", options).status, 0);
+  fs::permissions(work / "event/20100615.evt", fs::perms::owner_read | fs::perms::owner_write);
+  fs::permissions(work / "event/20100701.evt", fs::perms::owner_read | fs::perms::group_read);
+  const std::string old_july = read_file(work / "event/20100701.evt");
+  options.args = with_options(kThreeEvents, {"--basin=saug"});
+  const BinaryRun run = run_binary(work, "", options);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "serigen: cannot open event\\20100701.evt: Permission denied\nprogram aborted in write_event\n");
+  EXPECT_EQ(read_file(work / "event/20100701.evt"), old_july);
+  EXPECT_NE(read_file(work / "event/20100615.evt").find("saug"), std::string::npos);
+  EXPECT_EQ(fs::status(work / "event/20100615.evt").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  fs::remove_all(work);
+}
+
+}  // namespace
+}  // namespace serigen::test
