@@ -129,6 +129,20 @@ void FileUnit::write_failed(int code, std::string_view more) {
   fail_io(kWriteError, unit_, name_, (code != 0 ? os::error_text(code) : std::string()) + std::string(more));
 }
 
+void FileUnit::write_temporary() {
+  int code = os::write_all(temporary_fd_, pending_);
+  int closed = os::close(temporary_fd_);
+  temporary_fd_ = -1;
+  if (code == 0) code = closed;
+  if (code != 0) write_failed(code);
+  staged_ = true;
+}
+
+void FileUnit::stage() {
+  if (!open_ || replaced_ || staged_ || temporary_fd_ < 0) return;  // nothing to write ahead
+  write_temporary();
+}
+
 // The first records: the whole file at once.
 void FileUnit::replace_whole() {
   replaced_ = true;
@@ -138,11 +152,7 @@ void FileUnit::replace_whole() {
     if (int code = os::write_all(fd_, pending_); code != 0) write_failed(code);
     return;
   }
-  int code = os::write_all(temporary_fd_, pending_);
-  int closed = os::close(temporary_fd_);
-  temporary_fd_ = -1;
-  if (code == 0) code = closed;
-  if (code != 0) write_failed(code);
+  if (!staged_) write_temporary();
   if (fd_ >= 0) {
     os::close_quietly(fd_);  // the old file, only read for its permissions
     fd_ = -1;

@@ -87,6 +87,12 @@ class FileUnit {
   // Complete records, each already ended by CR LF.
   void put_records(std::string_view text) { pending_.append(text); }
 
+  // Writes the records so far, the file's first, whole to its temporary
+  // file and closes that, without replacing the file yet: close() then only
+  // renames it, and no records may come between. So files that change
+  // together are all written before any is replaced. A failure is a write
+  // error, and the file is as it was.
+  void stage();
   // Hands the buffered records to the system; a failure is a write error.
   void flush();
   // Flushes and closes, keeping the file; a failure is a write error.
@@ -95,6 +101,7 @@ class FileUnit {
  private:
   [[noreturn]] void write_failed(int code, std::string_view more = {});
   void replace_whole();
+  void write_temporary();
   int open_listed(const std::string& path, Standing standing);
   int create_temporary();
   void drop_temporary();
@@ -109,6 +116,7 @@ class FileUnit {
   bool had_old_ = false;  // a file stood at the path: `old_` describes it
   os::FileInfo old_;
   bool replaced_ = false;  // the first records have gone out
+  bool staged_ = false;    // they are in the closed temporary file, which is not renamed yet
   std::string temporary_;  // native path of the temporary file, while it exists
   int temporary_fd_ = -1;
   std::string pending_;  // records not yet handed to the system

@@ -64,7 +64,7 @@ void fill(const struct stat& st, FileInfo& info) {
 
 // The temporary files to remove on an interrupt, kept where a signal
 // handler can read them.
-constexpr int kSlots = 4;
+constexpr int kSlots = 8;
 char interrupted_temp[kSlots][4096];
 volatile std::sig_atomic_t slot_used[kSlots] = {};
 

@@ -261,7 +261,7 @@ int writable_directory(const std::string&) { return 0; }
 // Ctrl-C, Ctrl-Break and closing the console window run this handler on a
 // thread of its own: it removes the temporary files and ends the process
 // with the status of an interrupt, never 0.
-constexpr int kSlots = 4;
+constexpr int kSlots = 8;
 std::string interrupted_temp[kSlots];
 volatile LONG slot_used[kSlots] = {};
 

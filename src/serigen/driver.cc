@@ -126,10 +126,10 @@ struct ScratchRecords {
 };
 
 void write_scratch_files(const ScratchRecords& r) {
-  if (!r.step.empty()) write_scratch("temp5.fls", r.step);
-  write_scratch("temp1.fls", r.date);
-  write_scratch("temp2.fls", r.first_name);
-  write_scratch("temp3.fls", r.names);
+  std::vector<ScratchFile> files;
+  if (!r.step.empty()) files.push_back({"temp5.fls", r.step});
+  files.insert(files.end(), {{"temp1.fls", r.date}, {"temp2.fls", r.first_name}, {"temp3.fls", r.names}});
+  replace_scratch_files(files);
 }
 
 // Two event paths of the series that are one file (a link or a hard link to

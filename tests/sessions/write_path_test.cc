@@ -114,6 +114,70 @@ TEST(WritePath, TwoEventPathsThatAreOneFileStopTheRun) {
   fs::remove_all(expected);
 }
 
+// A stop at a scratch file before the first event file changes nothing:
+// the scratch files are all written to their temporaries before any is
+// renamed, and the report names the file and the reason. (A link: the case
+// link_at_scratch_file_not_followed; no room and no inodes: Scratch.*.)
+TEST(WritePath, AStopAtAScratchFileChangesNothing) {
+  struct Case {
+    std::string label;
+    bool series_there;
+    std::function<void(const fs::path&)> make;
+    std::vector<std::string> args;
+    std::string report;
+    int file_size_limit = 0;
+    bool as_nobody = false;
+  };
+  const std::string end = "; no scratch file was changed\n";
+  const std::vector<Case> cases = {
+      {"a directory", false, [](const fs::path& w) { fs::create_directory(w / "temp2.fls"); }, kThreeEvents,
+       "serigen: cannot write the scratch file temp2.fls: Is a directory" + end},
+      {"a size limit", false, [](const fs::path&) {}, kThreeEvents,
+       "serigen: cannot write the scratch file temp3.fls: File too large" + end, 1},
+      {"a file the user may not write", true,
+       [](const fs::path& w) {
+         fs::permissions(w / "temp2.fls", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+       },
+       kThreeEvents, "serigen: cannot write the scratch file temp2.fls: Permission denied" + end, 0, true},
+      {"--extend: a directory at temp5.fls",
+       true,
+       [](const fs::path& w) {
+         fs::remove(w / "temp5.fls");
+         fs::create_directory(w / "temp5.fls");
+       },
+       {"--extend", "1", "--yes"},
+       "serigen: cannot write the scratch file temp5.fls: Is a directory" + end},
+  };
+  for (const Case& c : cases) {
+    if (c.as_nobody && !can_run_as_nobody()) continue;
+    fs::path work = fresh_directory("scratch-stop");
+    fs::create_directory(work / "event");
+    if (c.as_nobody) {
+      fs::permissions(work, fs::perms::all);
+      fs::permissions(work / "event", fs::perms::all);
+    }
+    RunOptions options;
+    options.event_dir = false;
+    options.as_nobody = c.as_nobody;
+    if (c.series_there) {
+      options.args = with_options(kThreeEvents, {"--basin=saug"});
+      ASSERT_EQ(run_binary(work, "", options).status, 0) << c.label;
+    }
+    c.make(work);
+    auto before = file_tree(work);
+    options.args = c.args;
+    options.file_size_limit = c.file_size_limit;
+    const BinaryRun run = run_binary(work, "", options);
+    EXPECT_EQ(run.status, 2) << c.label;
+    EXPECT_EQ(run.err, c.report) << c.label;
+    auto after = file_tree(work);
+    before.erase("evt_info.txt");
+    after.erase("evt_info.txt");
+    EXPECT_EQ(after, before) << c.label;
+    fs::remove_all(work);
+  }
+}
+
 // A re-run looks at each event file once: one the user may not write stops
 // the run there, as the open for writing did, and the others keep their
 // modes.
