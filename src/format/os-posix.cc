@@ -280,7 +280,10 @@ void prepare_standard_descriptors() {
     }
   }
   std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_DFL);
 }
+
+void report_closed_pipes() { std::signal(SIGPIPE, SIG_IGN); }
 
 bool is_terminal(int fd) { return ::isatty(fd) == 1; }
 

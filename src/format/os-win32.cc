@@ -238,6 +238,8 @@ void prepare_standard_descriptors() {
   }
 }
 
+void report_closed_pipes() {}
+
 // A console, not merely a character device: _isatty is true for NUL too.
 bool is_terminal(int fd) {
   HANDLE h = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));

@@ -120,8 +120,16 @@ Lock lock_directory(const std::string& path, int& fd, int& code);
 // Opens any of the standard descriptors that is closed on the null device,
 // in the direction opposite to its use, so that no file takes its number
 // and a use of it fails; a write over the file-size limit fails with "File
-// too large" instead of killing the process.
+// too large" instead of killing the process; a closed pipe ends it quietly,
+// even where the parent ignored SIGPIPE (report_closed_pipes).
 void prepare_standard_descriptors();
+
+// A run that writes files takes a reader that goes away (a closed pipe)
+// as a failing write, reported, instead of being ended by the signal:
+// SIGPIPE ignored. Without it, as prepare_standard_descriptors leaves it, a
+// program that only prints ends quietly when its reader goes, as filters
+// do. Nothing to do on Windows, where such a write only fails.
+void report_closed_pipes();
 
 // Whether the descriptor is a terminal (on Windows, a console).
 bool is_terminal(int fd);

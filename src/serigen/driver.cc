@@ -234,6 +234,10 @@ void look(Console& con, const RunOptions& options, const GivenAnswers& given, st
 
 void run(Console& con, const RunOptions& options, const CommandRunner& run_command) {
   const bool writes = !options.plan && !options.inputs;
+  // A closed pipe at the console stops a run that writes as any failing
+  // console write does, at an event boundary with its report; a run that
+  // only looks ends quietly with its reader.
+  if (writes) os::report_closed_pipes();
   if (!options.quiet && !options.json) {
     say_lines(con, kStartBanner);
     say(con, {});

@@ -1,6 +1,9 @@
 // The write path in whole runs: what stands at the event paths, the scratch
 // files written together, a closed pipe, and the files forced to the disk.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -176,6 +179,92 @@ TEST(WritePath, AStopAtAScratchFileChangesNothing) {
     EXPECT_EQ(after, before) << c.label;
     fs::remove_all(work);
   }
+}
+
+struct PipedRun {
+  int wait_status = 0;
+  std::string err;
+};
+
+// Runs the binary in `work` with its console output into a small pipe whose
+// reader takes the first piece, until an event is confirmed (or the table's
+// first row), and then goes away while the run still has much to say. The
+// run is started with SIGPIPE ignored, as some parents leave it.
+PipedRun run_with_reader_gone(const fs::path& work, const std::vector<std::string>& args) {
+  int out[2];
+  EXPECT_EQ(::pipe(out), 0);
+  ::fcntl(out[1], F_SETPIPE_SZ, 4096);
+  const fs::path err_file = work / "err.txt";
+  std::vector<char*> argv = {const_cast<char*>(SERIGEN_BINARY)};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::signal(SIGPIPE, SIG_IGN);
+    if (::chdir(work.c_str()) != 0) ::_exit(127);
+    const int in = ::open("/dev/null", O_RDONLY);
+    const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    ::dup2(in, 0);
+    ::dup2(out[1], 1);
+    ::dup2(err, 2);
+    ::close(out[0]);
+    ::execv(SERIGEN_BINARY, argv.data());
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  std::string seen;
+  char piece[512];
+  while (seen.find("... created") == std::string::npos && seen.find("nothing: a new file") == std::string::npos) {
+    const ssize_t n = ::read(out[0], piece, sizeof piece);
+    if (n <= 0) break;
+    seen.append(piece, static_cast<std::size_t>(n));
+  }
+  ::close(out[0]);
+  PipedRun run;
+  ::waitpid(pid, &run.wait_status, 0);
+  run.err = read_file(err_file);
+  fs::remove(err_file);
+  return run;
+}
+
+// A closed pipe at the console: a run that writes stops at an event
+// boundary with its report, exit 2, every event file whole and the list
+// naming whole new files; --plan, which writes nothing, ends quietly by the
+// signal, as a filter does.
+TEST(WritePath, AClosedPipeStopsARunThatWritesAndEndsALookQuietly) {
+  constexpr int kEvents = 1500;  // about 90 KB of console lines
+  const std::vector<std::string> args = with_options(kThreeEvents, {"--events=" + std::to_string(kEvents)});
+  fs::path expected = fresh_directory("pipe-expected");
+  RunOptions whole;
+  whole.args = args;
+  ASSERT_EQ(run_binary(expected, "", whole).status, 0);
+  const auto complete = file_tree(expected / "event");
+
+  fs::path work = fresh_directory("pipe");
+  fs::create_directory(work / "event");
+  const PipedRun run = run_with_reader_gone(work, args);
+  ASSERT_TRUE(WIFEXITED(run.wait_status)) << "ended by signal " << WTERMSIG(run.wait_status);
+  EXPECT_EQ(WEXITSTATUS(run.wait_status), 2);
+  EXPECT_EQ(run.err, "serigen: write error (unit 6, file console output): Broken pipe\n");
+  const auto now = file_tree(work / "event");
+  const std::string list = now.at("events_to_follow.txt");
+  ASSERT_TRUE(complete.at("events_to_follow.txt").starts_with(list));
+  const std::size_t listed = list.size() / 75;
+  EXPECT_GT(listed, 0u);
+  EXPECT_LT(listed, static_cast<std::size_t>(kEvents));
+  for (const auto& [name, content] : now) {
+    EXPECT_FALSE(name.ends_with(".serigen-tmp")) << name;
+    if (name.ends_with(".evt")) {
+      EXPECT_EQ(content, complete.at(name)) << name;
+    }
+  }
+
+  const PipedRun plan = run_with_reader_gone(work, with_options(args, {"--plan"}));
+  ASSERT_TRUE(WIFSIGNALED(plan.wait_status));
+  EXPECT_EQ(WTERMSIG(plan.wait_status), SIGPIPE);
+  EXPECT_EQ(plan.err, "");
+  fs::remove_all(expected);
+  fs::remove_all(work);
 }
 
 // A re-run looks at each event file once: one the user may not write stops
