@@ -34,8 +34,32 @@ FileUnit::~FileUnit() {
   drop_temporary();
 }
 
-int FileUnit::open(WhenMissing missing) {
+// A path whose listing said what stands there: a new file needs only its
+// temporary, a regular file one look for its permissions. kLookInFull where
+// the path has changed since.
+constexpr int kLookInFull = -1;
+
+int FileUnit::open_listed(const std::string& path, Standing standing) {
+  target_ = path;
+  if (standing == Standing::RegularFile) {
+    if (os::describe_path(path, old_) != 0 || !old_.regular) return kLookInFull;
+    // Refused where an open for writing would be.
+    if (int code = os::writable(path, old_); code != 0) return code;
+    had_old_ = true;
+    if (int made = create_temporary(); made != 0) unsafe(made);
+    return 0;
+  }
+  return create_temporary();
+}
+
+int FileUnit::open(WhenMissing missing, Standing standing) {
   const std::string path = native_path(name_);
+  if (standing != Standing::Unknown && missing == WhenMissing::CreateWithRecords) {
+    if (int code = open_listed(path, standing); code != kLookInFull) {
+      open_ = code == 0;
+      return code;
+    }
+  }
   bool nothing_there = false;
   target_ = follow_links_ ? os::resolve_links(path, nothing_there) : path;
   // The old file is opened for writing first, so that the replacement is
@@ -59,7 +83,7 @@ int FileUnit::open(WhenMissing missing) {
 }
 
 void FileUnit::unsafe(int code) {
-  os::close_quietly(fd_);
+  if (fd_ >= 0) os::close_quietly(fd_);
   fd_ = -1;
   const bool resolved = target_ != native_path(name_);
   const std::string& shown = resolved ? target_ : name_;
@@ -72,8 +96,11 @@ int FileUnit::create_temporary() {
   // Named for removal before it exists: a signal that arrives during the
   // call that creates it is handled when that call returns.
   os::remove_on_interrupt(temporary);
-  int code = os::create_new(temporary, temporary_fd_);
-  if (code == EEXIST && os::remove(temporary) == 0) code = os::create_new(temporary, temporary_fd_);
+  // Made with the old file's mode, which most often makes take_over's
+  // calls needless.
+  const unsigned mode = had_old_ ? old_.mode : 0666;
+  int code = os::create_new(temporary, temporary_fd_, mode);
+  if (code == EEXIST && os::remove(temporary) == 0) code = os::create_new(temporary, temporary_fd_, mode);
   if (code != 0) {
     os::keep_on_interrupt(temporary);
     return code;
@@ -102,6 +129,20 @@ void FileUnit::write_failed(int code, std::string_view more) {
   fail_io(kWriteError, unit_, name_, (code != 0 ? os::error_text(code) : std::string()) + std::string(more));
 }
 
+void FileUnit::write_temporary() {
+  int code = os::write_all(temporary_fd_, pending_);
+  int closed = os::close(temporary_fd_);
+  temporary_fd_ = -1;
+  if (code == 0) code = closed;
+  if (code != 0) write_failed(code);
+  staged_ = true;
+}
+
+void FileUnit::stage() {
+  if (!open_ || replaced_ || staged_ || temporary_fd_ < 0) return;  // nothing to write ahead
+  write_temporary();
+}
+
 // The first records: the whole file at once.
 void FileUnit::replace_whole() {
   replaced_ = true;
@@ -111,11 +152,7 @@ void FileUnit::replace_whole() {
     if (int code = os::write_all(fd_, pending_); code != 0) write_failed(code);
     return;
   }
-  int code = os::write_all(temporary_fd_, pending_);
-  int closed = os::close(temporary_fd_);
-  temporary_fd_ = -1;
-  if (code == 0) code = closed;
-  if (code != 0) write_failed(code);
+  if (!staged_) write_temporary();
   if (fd_ >= 0) {
     os::close_quietly(fd_);  // the old file, only read for its permissions
     fd_ = -1;

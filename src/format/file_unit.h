@@ -51,6 +51,14 @@ std::string open_error_text(int code, Links links = Links::Refuse);
 // when nothing is written to it), or made only by the first records.
 enum class WhenMissing { CreateEmpty, CreateWithRecords };
 
+// What stands at the path as the caller knows it from a listing of its
+// directory, so that the open need not look again: nothing (a new file),
+// a regular file (looked at once more for its permissions), or unknown
+// (a link, a directory, a device: looked at in full). Should the path have
+// changed since, a new file still replaces what came, and a file that is no
+// longer regular is looked at in full.
+enum class Standing { Unknown, Nothing, RegularFile };
+
 class FileUnit {
  public:
   FileUnit(int unit, std::string_view name, Links links = Links::Follow)
@@ -66,7 +74,7 @@ class FileUnit {
   // directory, a refused link (ELOOP), a FIFO or socket (os::kNotAFile).
   // Throws UnsafeReplace when the file exists but no temporary file can be
   // made beside it. Nothing at the path changes.
-  int open(WhenMissing missing = WhenMissing::CreateEmpty);
+  int open(WhenMissing missing = WhenMissing::CreateEmpty, Standing standing = Standing::Unknown);
   const std::string& name() const { return name_; }
 
   // A formatted record, its items checked against the pattern when the
@@ -79,6 +87,12 @@ class FileUnit {
   // Complete records, each already ended by CR LF.
   void put_records(std::string_view text) { pending_.append(text); }
 
+  // Writes the records so far, the file's first, whole to its temporary
+  // file and closes that, without replacing the file yet: close() then only
+  // renames it, and no records may come between. So files that change
+  // together are all written before any is replaced. A failure is a write
+  // error, and the file is as it was.
+  void stage();
   // Hands the buffered records to the system; a failure is a write error.
   void flush();
   // Flushes and closes, keeping the file; a failure is a write error.
@@ -87,6 +101,8 @@ class FileUnit {
  private:
   [[noreturn]] void write_failed(int code, std::string_view more = {});
   void replace_whole();
+  void write_temporary();
+  int open_listed(const std::string& path, Standing standing);
   int create_temporary();
   void drop_temporary();
   [[noreturn]] void unsafe(int code);
@@ -100,6 +116,7 @@ class FileUnit {
   bool had_old_ = false;  // a file stood at the path: `old_` describes it
   os::FileInfo old_;
   bool replaced_ = false;  // the first records have gone out
+  bool staged_ = false;    // they are in the closed temporary file, which is not renamed yet
   std::string temporary_;  // native path of the temporary file, while it exists
   int temporary_fd_ = -1;
   std::string pending_;  // records not yet handed to the system

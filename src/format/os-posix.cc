@@ -1,4 +1,5 @@
 // The system calls of os.h on Linux and macOS.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -20,10 +21,10 @@ int result(int rc) { return rc < 0 ? (errno != 0 ? errno : EIO) : 0; }
 // Opens without waiting: a FIFO with no reader fails at once (ENXIO).
 // Unless `check_type` is false, a FIFO or socket that opens is refused and
 // other files that are not regular lose O_NONBLOCK again.
-int open_fd(const std::string& path, int flags, int& fd, bool check_type = true) {
+int open_fd(const std::string& path, int flags, int& fd, bool check_type = true, mode_t mode = 0666) {
   errno = 0;
   do {
-    fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+    fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return errno == ENXIO ? kNotAFile : result(fd);
   if (!check_type || (flags & O_EXCL) != 0) return 0;  // unchecked, or a new regular file
@@ -38,9 +39,32 @@ int open_fd(const std::string& path, int flags, int& fd, bool check_type = true)
   return 0;
 }
 
+// The user and group of the process and its umask, which decide the owner
+// and mode of a file it creates: read once.
+struct Creator {
+  uid_t user;
+  gid_t group;
+  mode_t umask;
+};
+const Creator& creator() {
+  static const Creator c = [] {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return Creator{::geteuid(), ::getegid(), mask};
+  }();
+  return c;
+}
+
+void fill(const struct stat& st, FileInfo& info) {
+  info.regular = S_ISREG(st.st_mode);
+  info.mode = static_cast<unsigned>(st.st_mode & 07777);
+  info.owner = static_cast<long>(st.st_uid);
+  info.group = static_cast<long>(st.st_gid);
+}
+
 // The temporary files to remove on an interrupt, kept where a signal
 // handler can read them.
-constexpr int kSlots = 4;
+constexpr int kSlots = 8;
 char interrupted_temp[kSlots][4096];
 volatile std::sig_atomic_t slot_used[kSlots] = {};
 
@@ -58,9 +82,9 @@ int open_existing(const std::string& path, int& fd, bool follow_links) {
   return open_fd(path, O_WRONLY | (follow_links ? 0 : O_NOFOLLOW), fd);
 }
 
-int create_new(const std::string& path, int& fd) {
+int create_new(const std::string& path, int& fd, unsigned mode) {
   if (int code = 0; injected_failure(Call::CreateNew, code)) return code;
-  return open_fd(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, fd);
+  return open_fd(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, fd, true, static_cast<mode_t>(mode & 07777));
 }
 
 int open_or_create(const std::string& path, int& fd, bool follow_links) {
@@ -117,21 +141,89 @@ int describe(int fd, FileInfo& info) {
   struct stat st {};
   errno = 0;
   if (::fstat(fd, &st) < 0) return result(-1);
-  info.regular = S_ISREG(st.st_mode);
-  info.mode = static_cast<unsigned>(st.st_mode & 07777);
-  info.owner = static_cast<long>(st.st_uid);
-  info.group = static_cast<long>(st.st_gid);
+  fill(st, info);
   return 0;
 }
 
-void take_over(int fd, const FileInfo& old) {
+int describe_path(const std::string& path, FileInfo& info) {
   struct stat st {};
-  if (::fstat(fd, &st) < 0) return;
-  // Owner first: changing it may clear the set-id bits that the mode restores.
-  if (static_cast<long>(st.st_uid) != old.owner || static_cast<long>(st.st_gid) != old.group) {
-    [[maybe_unused]] int ignored = ::fchown(fd, static_cast<uid_t>(old.owner), static_cast<gid_t>(old.group));
+  errno = 0;
+  if (::lstat(path.c_str(), &st) < 0) return result(-1);
+  fill(st, info);
+  return 0;
+}
+
+int writable(const std::string& path, const FileInfo& info) {
+  if (static_cast<uid_t>(info.owner) == creator().user && (info.mode & S_IWUSR) != 0) return 0;
+  errno = 0;
+  return result(::access(path.c_str(), W_OK));
+}
+
+void take_over(int fd, const FileInfo& old) {
+  const Creator& c = creator();
+  bool owner_changed = false;
+  // A file of another user or group: the new one is the process's, unless
+  // the directory gives its group; the owner is changed where permitted.
+  if (static_cast<uid_t>(old.owner) != c.user || static_cast<gid_t>(old.group) != c.group) {
+    struct stat st {};
+    if (::fstat(fd, &st) < 0) return;
+    if (static_cast<long>(st.st_uid) != old.owner || static_cast<long>(st.st_gid) != old.group) {
+      [[maybe_unused]] int ignored = ::fchown(fd, static_cast<uid_t>(old.owner), static_cast<gid_t>(old.group));
+      owner_changed = true;
+    }
   }
-  ::fchmod(fd, static_cast<mode_t>(old.mode));
+  // The create gave the old mode less the umask; the set-id and sticky bits
+  // and what the umask took are set here. After the owner: changing it may
+  // clear the set-id bits.
+  const bool mode_given = (old.mode & 07000) == 0 && (old.mode & c.umask) == 0;
+  if (owner_changed || !mode_given) ::fchmod(fd, static_cast<mode_t>(old.mode));
+}
+
+int file_identity(const std::string& path, FileId& id, bool follow_links) {
+  struct stat st {};
+  errno = 0;
+  if ((follow_links ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) < 0) return result(-1);
+  id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+  return 0;
+}
+
+int list_directory(const std::string& path, const std::function<void(const DirectoryEntry&)>& each) {
+  errno = 0;
+  DIR* dir = ::opendir(path.c_str());
+  if (dir == nullptr) return result(-1);
+  int code = 0;
+  for (;;) {
+    errno = 0;
+    const dirent* d = ::readdir(dir);
+    if (d == nullptr) {
+      code = errno;  // 0 at the end of the directory
+      break;
+    }
+    const std::string_view name(d->d_name);
+    if (name == "." || name == "..") continue;
+    DirectoryEntry entry{name, static_cast<std::uint64_t>(d->d_ino), EntryType::Unknown};
+#ifdef DT_UNKNOWN
+    switch (d->d_type) {
+      case DT_REG:
+        entry.type = EntryType::File;
+        break;
+      case DT_DIR:
+        entry.type = EntryType::Directory;
+        break;
+      case DT_LNK:
+        entry.type = EntryType::Link;
+        break;
+      case DT_UNKNOWN:
+        break;
+      default:
+        entry.type = EntryType::Other;
+        break;
+    }
+#endif
+    each(entry);
+  }
+  ::closedir(dir);
+  return code;
 }
 
 std::string resolve_links(const std::string& path, bool& missing) {
@@ -188,7 +280,10 @@ void prepare_standard_descriptors() {
     }
   }
   std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_DFL);
 }
+
+void report_closed_pipes() { std::signal(SIGPIPE, SIG_IGN); }
 
 bool is_terminal(int fd) { return ::isatty(fd) == 1; }
 

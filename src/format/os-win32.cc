@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "format/os.h"
 
@@ -44,7 +45,8 @@ int last_error_as_errno() {
 // created as it stands.
 int open_existing(const std::string& path, int& fd, bool) { return open_fd(path, _O_WRONLY, fd); }
 
-int create_new(const std::string& path, int& fd) {
+// A new file's attributes are the directory's: the mode does not apply.
+int create_new(const std::string& path, int& fd, unsigned) {
   if (int code = 0; injected_failure(Call::CreateNew, code)) return code;
   return open_fd(path, _O_WRONLY | _O_CREAT | _O_EXCL, fd);
 }
@@ -98,7 +100,109 @@ int describe(int fd, FileInfo& info) {
   return 0;
 }
 
+int describe_path(const std::string& path, FileInfo& info) {
+  struct _stat64 st {};
+  errno = 0;
+  if (::_stat64(path.c_str(), &st) < 0) return errno != 0 ? errno : EIO;
+  info.regular = (st.st_mode & _S_IFREG) != 0;
+  info.mode = static_cast<unsigned>(st.st_mode & 0777);
+  return 0;
+}
+
+// The read-only attribute is the write permission.
+int writable(const std::string&, const FileInfo& info) { return (info.mode & _S_IWRITE) != 0 ? 0 : EACCES; }
+
 void take_over(int, const FileInfo&) {}  // a new file inherits the directory's permissions
+
+int file_identity(const std::string& path, FileId& id, bool follow_links) {
+  // No access asked for: the identity of a file open elsewhere, even one
+  // held without sharing, can still be read.
+  const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (follow_links ? 0 : FILE_FLAG_OPEN_REPARSE_POINT);
+  HANDLE h = ::CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, flags, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return last_error_as_errno();
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool known = ::GetFileInformationByHandle(h, &info) != 0;
+  const int code = known ? 0 : last_error_as_errno();
+  ::CloseHandle(h);
+  if (known) {
+    id = {info.dwVolumeSerialNumber, (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+  }
+  return code;
+}
+
+namespace {
+
+EntryType type_of(DWORD attributes) {
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return EntryType::Link;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return EntryType::Directory;
+  return EntryType::File;
+}
+
+// A name as the narrow calls of this program take it: in the code page.
+std::string narrow(const wchar_t* text, std::size_t length) {
+  std::string out;
+  const int n = ::WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+  if (n <= 0) return out;
+  out.resize(static_cast<std::size_t>(n));
+  ::WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(length), out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+bool dot_or_dot_dot(std::string_view name) { return name == "." || name == ".."; }
+
+// FindFirstFile gives names and attributes but no file index: the listing
+// where the directory cannot be read with its file indexes.
+int list_without_indexes(const std::string& path, const std::function<void(const DirectoryEntry&)>& each) {
+  WIN32_FIND_DATAA found{};
+  HANDLE h = ::FindFirstFileA((path + "\\*").c_str(), &found);
+  if (h == INVALID_HANDLE_VALUE) return last_error_as_errno();
+  do {
+    const std::string_view name(found.cFileName);
+    if (!dot_or_dot_dot(name)) each({name, 0, type_of(found.dwFileAttributes)});
+  } while (::FindNextFileA(h, &found));
+  const int code = ::GetLastError() == ERROR_NO_MORE_FILES ? 0 : last_error_as_errno();
+  ::FindClose(h);
+  return code;
+}
+
+}  // namespace
+
+// The directory's entries with their file indexes, in pieces of 64 KiB.
+int list_directory(const std::string& path, const std::function<void(const DirectoryEntry&)>& each) {
+  HANDLE h = ::CreateFileA(path.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return list_without_indexes(path, each);
+  std::vector<std::uint64_t> buffer(8 * 1024);  // 64 KiB, aligned as the entries need
+  char* const piece = reinterpret_cast<char*>(buffer.data());
+  const DWORD piece_size = static_cast<DWORD>(buffer.size() * sizeof buffer[0]);
+  FILE_INFO_BY_HANDLE_CLASS what = FileIdBothDirectoryRestartInfo;
+  int code = 0;
+  bool any = false;
+  for (;;) {
+    if (!::GetFileInformationByHandleEx(h, what, piece, piece_size)) {
+      const DWORD error = ::GetLastError();
+      if (error != ERROR_NO_MORE_FILES) code = last_error_as_errno();
+      break;
+    }
+    what = FileIdBothDirectoryInfo;
+    any = true;
+    for (std::size_t at = 0;;) {
+      const auto* info = reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(piece + at);
+      const std::string name = narrow(info->FileName, info->FileNameLength / sizeof(wchar_t));
+      if (!dot_or_dot_dot(name)) {
+        each({name, static_cast<std::uint64_t>(info->FileId.QuadPart), type_of(info->FileAttributes)});
+      }
+      if (info->NextEntryOffset == 0) break;
+      at += info->NextEntryOffset;
+    }
+  }
+  ::CloseHandle(h);
+  // A file system that cannot list with file indexes (none read at all) is
+  // listed without them.
+  if (!any && code != 0) return list_without_indexes(path, each);
+  return code;
+}
 
 std::string resolve_links(const std::string& path, bool& missing) {
   missing = false;  // found out by the open
@@ -134,6 +238,8 @@ void prepare_standard_descriptors() {
   }
 }
 
+void report_closed_pipes() {}
+
 // A console, not merely a character device: _isatty is true for NUL too.
 bool is_terminal(int fd) {
   HANDLE h = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
@@ -157,7 +263,7 @@ int writable_directory(const std::string&) { return 0; }
 // Ctrl-C, Ctrl-Break and closing the console window run this handler on a
 // thread of its own: it removes the temporary files and ends the process
 // with the status of an interrupt, never 0.
-constexpr int kSlots = 4;
+constexpr int kSlots = 8;
 std::string interrupted_temp[kSlots];
 volatile LONG slot_used[kSlots] = {};
 

@@ -20,9 +20,9 @@ inline constexpr int kNotAFile = -1000;
 // Opens an existing file for writing, without creating or truncating it;
 // links are followed only when `follow_links`.
 int open_existing(const std::string& path, int& fd, bool follow_links);
-// Creates a file that must not exist yet (mode 0666 less the umask),
+// Creates a file that must not exist yet, with `mode` less the umask,
 // never through a link.
-int create_new(const std::string& path, int& fd);
+int create_new(const std::string& path, int& fd, unsigned mode = 0666);
 // Opens a file for writing, creating it when missing (0666 less the umask),
 // without truncating it.
 int open_or_create(const std::string& path, int& fd, bool follow_links);
@@ -51,9 +51,57 @@ struct FileInfo {
   long group = -1;
 };
 int describe(int fd, FileInfo& info);
-// Gives a new file the mode and, where permitted, the owner of the file it
-// replaces.
+// The same of the path itself, a link not followed (then not `regular`).
+int describe_path(const std::string& path, FileInfo& info);
+// 0 when the process may write the file that `info` describes at `path`,
+// else the code an open for writing would fail with: from `info` alone
+// where it tells (a file of the process's own user with its write
+// permission), else by asking the system.
+int writable(const std::string& path, const FileInfo& info);
+// Gives a new file, made by create_new with the old file's mode, the mode
+// and, where permitted, the owner of the file it replaces: no call where
+// the create gave them already.
 void take_over(int fd, const FileInfo& old);
+
+// A file's identity: two paths name one file exactly when their
+// identities are equal, whether one is a symbolic link to the other or both
+// are hard links of one file. The device and inode number on Linux and
+// macOS; the volume serial number and the file index on Windows.
+struct FileId {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  friend bool operator==(const FileId&, const FileId&) = default;
+  friend auto operator<=>(const FileId&, const FileId&) = default;
+};
+// The identity of the file at `path`, every link followed (or, with
+// `follow_links` false, of a link itself). ENOENT where nothing is there,
+// also for a dangling link followed.
+int file_identity(const std::string& path, FileId& id, bool follow_links = true);
+
+// One entry of a directory as its listing gives it, without a further call
+// per entry.
+enum class EntryType : std::uint8_t {
+  File,  // a regular file
+  Directory,
+  Link,     // a symbolic link (a reparse point on Windows), not followed
+  Other,    // a device, a FIFO, a socket
+  Unknown,  // the listing does not say (some file systems): ask the path
+};
+struct DirectoryEntry {
+  std::string_view name;  // valid only during the call that hands it over
+  // The inode number (the file index on Windows): with the device of the
+  // directory's file_identity, the entry's identity (for a link, the link's
+  // own). Two entries of one directory with one inode are one file. 0 where
+  // the system gives none (a file system without file indexes).
+  std::uint64_t inode = 0;
+  EntryType type = EntryType::Unknown;
+};
+// Calls `each` for every entry of the directory at `path` but "." and "..",
+// in the system's order, reading the directory in large pieces: a few calls
+// whatever the number of entries, and no memory held per entry. Returns 0,
+// or the system's code when the directory cannot be listed (a failure
+// part-way, too, after the entries read before it).
+int list_directory(const std::string& path, const std::function<void(const DirectoryEntry&)>& each);
 
 // The file that a chain of links at `path` points to; `path` itself when it
 // is not a link. `missing` is set when nothing is there at all.
@@ -72,8 +120,16 @@ Lock lock_directory(const std::string& path, int& fd, int& code);
 // Opens any of the standard descriptors that is closed on the null device,
 // in the direction opposite to its use, so that no file takes its number
 // and a use of it fails; a write over the file-size limit fails with "File
-// too large" instead of killing the process.
+// too large" instead of killing the process; a closed pipe ends it quietly,
+// even where the parent ignored SIGPIPE (report_closed_pipes).
 void prepare_standard_descriptors();
+
+// A run that writes files takes a reader that goes away (a closed pipe)
+// as a failing write, reported, instead of being ended by the signal:
+// SIGPIPE ignored. Without it, as prepare_standard_descriptors leaves it, a
+// program that only prints ends quietly when its reader goes, as filters
+// do. Nothing to do on Windows, where such a write only fails.
+void report_closed_pipes();
 
 // Whether the descriptor is a terminal (on Windows, a console).
 bool is_terminal(int fd);

@@ -6,6 +6,7 @@
 #include <exception>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include "serigen/answers.h"
 #include "serigen/calendar.h"
 #include "serigen/chain_list.h"
+#include "serigen/event_directory.h"
 #include "serigen/event_writer.h"
 #include "serigen/extension.h"
 #include "serigen/inputs.h"
@@ -128,10 +130,21 @@ struct ScratchRecords {
 };
 
 void write_scratch_files(const ScratchRecords& r) {
-  if (!r.step.empty()) write_scratch("temp5.fls", r.step);
-  write_scratch("temp1.fls", r.date);
-  write_scratch("temp2.fls", r.first_name);
-  write_scratch("temp3.fls", r.names);
+  std::vector<ScratchFile> files;
+  if (!r.step.empty()) files.push_back({"temp5.fls", r.step});
+  files.insert(files.end(), {{"temp1.fls", r.date}, {"temp2.fls", r.first_name}, {"temp3.fls", r.names}});
+  replace_scratch_files(files);
+}
+
+// Two event paths of the series that are one file (a link or a hard link to
+// another event file of the series): writing one event would write over
+// another, so the run stops before anything is written.
+void refuse_one_file_at_two_paths(EventDirectory& event_directory, const Series& series) {
+  const auto both = event_directory.one_file_at_two_paths(series);
+  if (!both) return;
+  stop_with_message("serigen: " + excerpt(both->first.trimmed()) + " and " + excerpt(both->second.trimmed()) +
+                    " are one file (a link or a hard link), so one event would be written over the other; give each "
+                    "event a file of its own; nothing was written");
 }
 
 // --save-config: the answers as an answer file, replaced whole, never over
@@ -231,6 +244,10 @@ void run(Console& con, const RunOptions& options, const CommandRunner& run_comma
   // The rows of --check and --until are in the option table before their runs.
   if (options.check || options.until) stop_with_message("serigen: --check and --until are not in this build yet");
   const bool writes = !options.plan && !options.inputs;
+  // A closed pipe at the console stops a run that writes as any failing
+  // console write does, at an event boundary with its report; a run that
+  // only looks ends quietly with its reader.
+  if (writes) os::report_closed_pipes();
   if (!options.quiet && !options.json) {
     say_lines(con, kStartBanner);
     say(con, {});
@@ -265,6 +282,7 @@ void run(Console& con, const RunOptions& options, const CommandRunner& run_comma
   // again when the run ends: with the records of the last event reached.
   ScratchRecords scratch;
   bool reached = false;
+  std::optional<EventDirectory> event_directory;
   try {
     const Series series = reckon_series(con, answers);
     for (const SeriesEvent& e : series) {
@@ -285,10 +303,14 @@ void run(Console& con, const RunOptions& options, const CommandRunner& run_comma
         const std::string note = dropped.count > 0 ? dropped_lines_text(dropped) : "";
         if (!note.empty()) warn(con, note + "; their event files stay, no longer listed");
         overwrite_warning(con, !options.yes, run_command, options.quiet, note);
+        // What stands at the event paths, from one listing taken after the
+        // pause, whose commands may have changed the directory.
+        event_directory.emplace(answers.designation);
+        refuse_one_file_at_two_paths(*event_directory, series);
         write_scratch_files(scratch);
         reached = true;
       }
-      write_event(con, answers, e.event, names.files);
+      write_event(con, answers, e.event, names.files, event_directory->at(e.event.name));
       confirm_event(con, names.files.event, chain, options.quiet);
     }
   } catch (...) {

@@ -199,9 +199,10 @@ void format_event(std::string& out, const Answers& answers, const Event& event, 
   t.line<kEnd>();
 }
 
-void write_event(Console& con, const Answers& answers, const Event& event, const EventFiles& files) {
+void write_event(Console& con, const Answers& answers, const Event& event, const EventFiles& files,
+                 Standing standing) {
   FileUnit unit(kUnitScratch, files.event.trimmed());
-  if (int status = unit.open(WhenMissing::CreateWithRecords); status != 0) {
+  if (int status = unit.open(WhenMissing::CreateWithRecords, standing); status != 0) {
     report(con, "serigen: cannot open " + std::string(files.event.trimmed()) + ": " +
                     open_error_text(status, Links::Follow));
     // The report shows the path in the 256 columns the file name table holds.

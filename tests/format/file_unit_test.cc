@@ -112,6 +112,48 @@ TEST(FileUnit, AReplacedFileKeepsItsModeAndALinkStaysALink) {
   EXPECT_EQ(names_in("event"), (std::vector<std::string>{"link.evt", "real.evt"}));
 }
 
+// A path whose listing said what stands there is opened with no further
+// look at a new file and one at a regular file: the mode is kept whether
+// the create gives it (0640) or not (bits the umask takes, 0666), and a path
+// that changed since the listing is still written rightly.
+TEST(FileUnit, APathAsListedKeepsModesAndSeesChanges) {
+  ScratchDir dir;
+  const mode_t mask = ::umask(022);
+  for (mode_t mode : {0640, 0666, 0604}) {
+    spit("event/x.evt", "old\r\n");
+    ::chmod("event/x.evt", mode);
+    FileUnit f(kUnit, "event\\x.evt");
+    ASSERT_EQ(f.open(WhenMissing::CreateWithRecords, Standing::RegularFile), 0);
+    f.write<kMark>();
+    f.close();
+    EXPECT_EQ(slurp("event/x.evt"), "#\r\n");
+    EXPECT_EQ(mode_of("event/x.evt"), mode) << std::oct << mode;
+  }
+  ::umask(mask);
+  // Listed as a file, a link now: it is followed, and stays a link.
+  fs::remove("event/x.evt");
+  spit("event/real.evt", "old\r\n");
+  fs::create_symlink("real.evt", "event/x.evt");
+  {
+    FileUnit f(kUnit, "event\\x.evt");
+    ASSERT_EQ(f.open(WhenMissing::CreateWithRecords, Standing::RegularFile), 0);
+    f.write<kMark>();
+    f.close();
+  }
+  EXPECT_TRUE(fs::is_symlink("event/x.evt"));
+  EXPECT_EQ(slurp("event/real.evt"), "#\r\n");
+  // Listed as nothing, a file now: the new file replaces it.
+  spit("event/new.evt", "came meanwhile\r\n");
+  {
+    FileUnit f(kUnit, "event\\new.evt");
+    ASSERT_EQ(f.open(WhenMissing::CreateWithRecords, Standing::Nothing), 0);
+    f.write<kMark>();
+    f.close();
+  }
+  EXPECT_EQ(slurp("event/new.evt"), "#\r\n");
+  EXPECT_EQ(names_in("event"), (std::vector<std::string>{"new.evt", "real.evt", "x.evt"}));
+}
+
 TEST(FileUnit, AReadOnlyFileStopsAUserButNotRoot) {
   ScratchDir dir;
   spit("locked.evt", "old\r\n");
