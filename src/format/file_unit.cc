@@ -122,6 +122,15 @@ void FileUnit::drop_temporary() {
 
 void FileUnit::write_list(std::initializer_list<OutItem> items) {
   serigen::write_list(pending_, kFileRecordEnd, items);
+  write_ahead_if_large();
+}
+
+void FileUnit::write_ahead_if_large() {
+  constexpr std::size_t kPiece = 64 * 1024;
+  if (replaced_ || staged_ || temporary_fd_ < 0 || pending_.size() < kPiece) return;
+  if (int code = os::write_all(temporary_fd_, pending_); code != 0) write_failed(code);
+  written_ += static_cast<std::int64_t>(pending_.size());
+  pending_.clear();
 }
 
 void FileUnit::write_failed(int code, std::string_view more) {
@@ -160,7 +169,7 @@ void FileUnit::replace_whole() {
   if (int renamed = os::replace(temporary_, target_); renamed != 0) write_failed(renamed);
   os::keep_on_interrupt(temporary_);
   temporary_.clear();
-  size_ = static_cast<std::int64_t>(pending_.size());
+  size_ = written_ + static_cast<std::int64_t>(pending_.size());
 }
 
 void FileUnit::flush() {
@@ -168,7 +177,7 @@ void FileUnit::flush() {
     pending_.clear();  // a unit whose open failed (and was reported) keeps nothing
     return;
   }
-  if (pending_.empty()) return;
+  if (pending_.empty() && (replaced_ || written_ == 0)) return;
   if (!replaced_) {
     replace_whole();
   } else {

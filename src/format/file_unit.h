@@ -85,7 +85,10 @@ class FileUnit {
   }
   void write_list(std::initializer_list<OutItem> items);
   // Complete records, each already ended by CR LF.
-  void put_records(std::string_view text) { pending_.append(text); }
+  void put_records(std::string_view text) {
+    pending_.append(text);
+    write_ahead_if_large();
+  }
 
   // Writes the records so far, the file's first, whole to its temporary
   // file and closes that, without replacing the file yet: close() then only
@@ -100,6 +103,10 @@ class FileUnit {
 
  private:
   [[noreturn]] void write_failed(int code, std::string_view more = {});
+  // Before the first flush, records beyond a bound go to the temporary
+  // file already, so that a long file costs no more memory than a short one;
+  // the file is still replaced only by the flush.
+  void write_ahead_if_large();
   void replace_whole();
   void write_temporary();
   int open_listed(const std::string& path, Standing standing);
@@ -119,8 +126,9 @@ class FileUnit {
   bool staged_ = false;    // they are in the closed temporary file, which is not renamed yet
   std::string temporary_;  // native path of the temporary file, while it exists
   int temporary_fd_ = -1;
-  std::string pending_;  // records not yet handed to the system
-  std::int64_t size_ = 0;  // the length of the file's whole records, once replaced
+  std::string pending_;        // records not yet handed to the system
+  std::int64_t written_ = 0;   // records already in the open temporary file, before the first flush
+  std::int64_t size_ = 0;      // the length of the file's whole records, once replaced
 };
 
 // What stands at a native path that is to be read whole: 0 for a regular

@@ -50,6 +50,38 @@ TEST(FileUnit, ExistingFileKeepsItsContentUntilTheFirstRecord) {
   EXPECT_EQ(slurp("old.txt"), " new\r\n again\r\n");
 }
 
+// A long file goes to its temporary as its records come, so that it costs
+// no more memory than a short one; the old file is replaced only by the
+// flush, and a unit given up before it leaves the old file and no
+// temporary.
+TEST(FileUnit, ALongFileReplacesTheOldOneOnlyAtTheFlush) {
+  ScratchDir dir;
+  spit("old.txt", "old\r\n");
+  std::string expected;
+  {
+    FileUnit given_up(kUnit, "old.txt");
+    ASSERT_EQ(given_up.open(), 0);
+    for (int i = 0; i < 5000; ++i) given_up.write_list({"a record of the new file"});
+    EXPECT_GT(std::filesystem::file_size("old.txt.serigen-tmp"), 64u * 1024);
+    EXPECT_EQ(slurp("old.txt"), "old\r\n");
+  }
+  EXPECT_EQ(slurp("old.txt"), "old\r\n");
+  EXPECT_FALSE(std::filesystem::exists("old.txt.serigen-tmp"));
+  FileUnit f(kUnit, "old.txt");
+  ASSERT_EQ(f.open(), 0);
+  for (int i = 0; i < 5000; ++i) {
+    f.write_list({std::to_string(i)});
+    expected += " " + std::to_string(i) + "\r\n";
+  }
+  EXPECT_EQ(slurp("old.txt"), "old\r\n");
+  f.flush();
+  EXPECT_EQ(slurp("old.txt"), expected);
+  f.write_list({"after"});
+  f.close();
+  EXPECT_EQ(slurp("old.txt"), expected + " after\r\n");
+  EXPECT_FALSE(std::filesystem::exists("old.txt.serigen-tmp"));
+}
+
 namespace fs = std::filesystem;
 
 unsigned mode_of(const char* path) {
