@@ -13,6 +13,7 @@ struct Planned {
 };
 std::array<Planned, 4> planned;
 std::function<void(const std::string&)> read_hook;
+std::function<void(std::size_t)> bytes_hook;
 
 }  // namespace
 
@@ -31,6 +32,12 @@ void on_whole_file_read(std::function<void(const std::string&)> hook) { read_hoo
 
 void whole_file_read(const std::string& path) {
   if (read_hook) read_hook(path);
+}
+
+void on_read(std::function<void(std::size_t)> hook) { bytes_hook = std::move(hook); }
+
+void bytes_read(std::size_t count) {
+  if (bytes_hook) bytes_hook(count);
 }
 
 }  // namespace serigen::os

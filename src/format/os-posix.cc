@@ -60,6 +60,7 @@ void fill(const struct stat& st, FileInfo& info) {
   info.mode = static_cast<unsigned>(st.st_mode & 07777);
   info.owner = static_cast<long>(st.st_uid);
   info.group = static_cast<long>(st.st_gid);
+  info.size = static_cast<std::int64_t>(st.st_size);
 }
 
 // The temporary files to remove on an interrupt, kept where a signal
@@ -94,6 +95,23 @@ int open_or_create(const std::string& path, int& fd, bool follow_links) {
 int open_append(const std::string& path, int& fd) { return open_fd(path, O_WRONLY | O_APPEND | O_NOFOLLOW, fd); }
 
 int open_for_lock(const std::string& path, int& fd) { return open_fd(path, O_RDONLY | O_NOFOLLOW, fd); }
+
+int open_for_reading(const std::string& path, int& fd, bool follow_links) {
+  return open_fd(path, O_RDONLY | (follow_links ? 0 : O_NOFOLLOW), fd);
+}
+
+int read_some(int fd, char* buffer, std::size_t size, std::size_t& got) {
+  got = 0;
+  ssize_t n = 0;
+  do {
+    errno = 0;
+    n = ::read(fd, buffer, size);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) return result(-1);
+  got = static_cast<std::size_t>(n);
+  bytes_read(got);
+  return 0;
+}
 
 int write_all(int fd, std::string_view data) {
   if (int code = 0; injected_failure(Call::Write, code)) {

@@ -57,6 +57,19 @@ int open_append(const std::string& path, int& fd) { return open_fd(path, _O_WRON
 
 int open_for_lock(const std::string& path, int& fd) { return open_fd(path, _O_RDONLY, fd); }
 
+int open_for_reading(const std::string& path, int& fd, bool) { return open_fd(path, _O_RDONLY, fd); }
+
+int read_some(int fd, char* buffer, std::size_t size, std::size_t& got) {
+  got = 0;
+  errno = 0;
+  const unsigned chunk = size > 0x40000000u ? 0x40000000u : static_cast<unsigned>(size);
+  const int n = ::_read(fd, buffer, chunk);
+  if (n < 0) return errno != 0 ? errno : EIO;
+  got = static_cast<std::size_t>(n);
+  bytes_read(got);
+  return 0;
+}
+
 int write_all(int fd, std::string_view data) {
   if (int code = 0; injected_failure(Call::Write, code)) {
     // As a full disk does: the first part goes out, then the write fails.
@@ -97,6 +110,7 @@ int describe(int fd, FileInfo& info) {
   if (::_fstat64(fd, &st) < 0) return errno != 0 ? errno : EIO;
   info.regular = (st.st_mode & _S_IFREG) != 0;
   info.mode = static_cast<unsigned>(st.st_mode & 0777);
+  info.size = static_cast<std::int64_t>(st.st_size);
   return 0;
 }
 

@@ -6,6 +6,8 @@
 // system's error code.
 #pragma once
 
+#include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -31,6 +33,11 @@ int open_append(const std::string& path, int& fd);
 // Opens a file or directory for reading only, never through a link, for a
 // lock.
 int open_for_lock(const std::string& path, int& fd);
+// Opens a file for reading; links are followed only when `follow_links`. A
+// FIFO or a socket is refused (kNotAFile); what else it is, describe() says.
+int open_for_reading(const std::string& path, int& fd, bool follow_links);
+// Reads at most `size` bytes into `buffer`; `got` is 0 at the end.
+int read_some(int fd, char* buffer, std::size_t size, std::size_t& got);
 
 int write_all(int fd, std::string_view data);
 int truncate(int fd, std::int64_t size);
@@ -49,6 +56,7 @@ struct FileInfo {
   unsigned mode = 0;
   long owner = -1;
   long group = -1;
+  std::int64_t size = 0;
 };
 int describe(int fd, FileInfo& info);
 // The same of the path itself, a link not followed (then not `regular`).
@@ -169,5 +177,9 @@ bool failure_pending(Call call);
 // after it is read: a test holds a run there while another one runs.
 void on_whole_file_read(std::function<void(const std::string&)> hook);
 void whole_file_read(const std::string& path);
+// A test's hook, called by read_some with the number of bytes each call
+// read: a test counts what a reader takes from a file.
+void on_read(std::function<void(std::size_t)> hook);
+void bytes_read(std::size_t count);
 
 }  // namespace serigen::os

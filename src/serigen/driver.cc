@@ -192,17 +192,14 @@ void refuse_to_clobber(const Answers& series, std::int64_t listed) {
                     "; nothing was written");
 }
 
-// --plan: the answers, then the series as a table; nothing is written but
-// the answer file of --save-config.
 // The chain list's lines now, as text, for --json.
 std::vector<std::string> chain_list_now() {
   std::vector<std::string> lines;
-  std::string text;
-  if (read_whole_file(native_path(kChainListPath), kMaxChainListBytes, text) != 0) return lines;
-  for_each_line(text, [&](std::string_view line) {
-    line = strip_blanks(line);
-    if (!line.empty()) lines.emplace_back(line);
-  });
+  ChainListReader list;
+  std::string line;
+  while (list.next(line)) {
+    if (const std::string_view text = strip_blanks(line); !text.empty()) lines.emplace_back(text);
+  }
   return lines;
 }
 
@@ -222,12 +219,14 @@ void look(Console& con, const RunOptions& options, const GivenAnswers& given, st
   for (const std::string& directory : inputs.unreadable) {
     warn(con, "the data directory " + excerpt(directory) + " cannot be listed; its files count as missing");
   }
+  const DroppedLines dropped = lines_dropped_from_the_list(series);
+  if (dropped.too_large > 0) warn(con, dropped_lines_text(dropped));
   if (options.json) {
-    say_as_is(con, json_document({&series, listed, chain_list_now(), options.inputs ? &inputs : nullptr}));
+    say_as_is(con, json_document({&series, listed, chain_list_now(), options.inputs ? &inputs : nullptr, &dropped}));
   } else {
     if (options.plan) {
       show_plan(con, series, listed);
-      if (const DroppedLines dropped = lines_dropped_from_the_list(series); dropped.count > 0) {
+      if (dropped.count > 0) {
         say_as_is(con, " " + dropped_lines_text(dropped));
         say(con, {});
       }
@@ -267,16 +266,13 @@ void run(Console& con, const RunOptions& options, const CommandRunner& run_comma
     extension = series_to_extend(options.extend);
     for (const std::string& w : extension.warnings) warn(con, w);
   }
-  const GivenAnswers& given = extension.listed.empty() ? options.given : extension.given;
-  const std::int64_t listed = options.extend > 0 ? std::ssize(extension.listed) : 0;
+  const GivenAnswers& given = extension.listed == 0 ? options.given : extension.given;
+  const std::int64_t listed = options.extend > 0 ? extension.listed : 0;
   if (!writes) return look(con, options, given, listed);
   Answers answers = ask_questions(con, Stage::Series, given, {}, options.quiet);
   if (options.no_clobber) refuse_to_clobber(answers, listed);
   FileUnit chain(kUnitChainList, kChainListPath, Links::Refuse);
   open_chain_list(con, chain);
-  // The list is replaced by all its lines, old and new, with the first new
-  // event.
-  for (const FileName& file : extension.listed) list_event(chain, file);
 
   // The scratch files are written just before the first event file, and
   // again when the run ends: with the records of the last event reached.
@@ -287,7 +283,12 @@ void run(Console& con, const RunOptions& options, const CommandRunner& run_comma
     const Series series = reckon_series(con, answers);
     for (const SeriesEvent& e : series) {
       if (e.number == 1) scratch.first_name = name_records(e.event);
-      if (e.number <= listed) continue;
+      // The list is replaced by all its lines, old and new, with the first
+      // new event.
+      if (e.number <= listed) {
+        list_event(chain, e.file);
+        continue;
+      }
       const bool first = e.number == listed + 1;
       if (first) {
         answers = ask_questions(con, Stage::Model, given, answers, options.quiet);
@@ -300,9 +301,13 @@ void run(Console& con, const RunOptions& options, const CommandRunner& run_comma
       if (first) {
         // A list that names events the new one will not is said to shrink.
         const DroppedLines dropped = lines_dropped_from_the_list(series);
-        const std::string note = dropped.count > 0 ? dropped_lines_text(dropped) : "";
-        if (!note.empty()) warn(con, note + "; their event files stay, no longer listed");
-        overwrite_warning(con, !options.yes, run_command, options.quiet, note);
+        const std::string note = dropped_lines_text(dropped);
+        if (dropped.too_large > 0) {
+          warn(con, note);
+        } else if (dropped.count > 0) {
+          warn(con, note + "; their event files stay, no longer listed");
+        }
+        overwrite_warning(con, !options.yes, run_command, options.quiet, dropped.count > 0 ? note : "");
         // What stands at the event paths, from one listing taken after the
         // pause, whose commands may have changed the directory.
         event_directory.emplace(answers.designation);

@@ -1,5 +1,5 @@
 // --extend: the series that the chain list names, read back from its
-// first line and its last event file.
+// lines and its last event file.
 #include "serigen/extension.h"
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include "format/line_reader.h"
 #include "serigen/answer_rules.h"
 #include "serigen/chain_list.h"
+#include "serigen/questions.h"
 #include "serigen/read_back.h"
 #include "serigen/series.h"
 #include "serigen/stop.h"
@@ -22,92 +23,102 @@ namespace {
   stop_with_message("serigen: " + std::string(reader) + ": " + why);
 }
 
-std::vector<std::string> chain_lines(std::string_view reader) {
-  const std::string list(kChainListPath);
-  const std::string native = native_path(list);
-  std::error_code ec;
-  const auto status = std::filesystem::symlink_status(native, ec);
-  if (!std::filesystem::exists(status)) {
-    cannot_extend(reader, "there is no chain list " + list + " here; run serigen " + std::string(reader) +
-                              " in the working directory of the series");
-  }
-  std::string text;
-  if (!std::filesystem::is_regular_file(status) || read_whole_file(native, kMaxChainListBytes + 1, text) != 0) {
-    cannot_extend(reader, list + " is not a regular file");
-  }
-  if (text.size() > kMaxChainListBytes) cannot_extend(reader, list + " is too large for a chain list");
-  std::vector<std::string> lines;
-  for_each_line(text, [&](std::string_view line) {
+// What the first reading of the list gives: how many lines name events,
+// and the first and the last of them, without their blanks.
+struct ListEnds {
+  std::int64_t count = 0;
+  std::string first;
+  std::string last;
+};
+
+ListEnds list_ends(std::string_view reader) {
+  ChainListReader list;
+  stop_unless_readable(list, reader);
+  const std::string name(kChainListPath);
+  ListEnds ends;
+  std::string line;
+  while (list.next(line)) {
     // What serigen never writes in a list is named as such.
-    if (lines.empty() && line.starts_with(kUtf8ByteOrderMark)) {
+    if (list.line_number() == 1 && line.starts_with(kUtf8ByteOrderMark)) {
       cannot_extend(reader,
-                    list + " begins with a byte-order mark, which serigen never writes; save the list without one");
+                    name + " begins with a byte-order mark, which serigen never writes; save the list without one");
     }
-    if (line.find('\t') != std::string_view::npos) {
-      cannot_extend(reader, "line " + std::to_string(lines.size() + 1) + " of " + list +
+    if (line.find('\t') != std::string::npos) {
+      cannot_extend(reader, "line " + std::to_string(list.line_number()) + " of " + name +
                                 " holds a TAB, which serigen never writes; write blanks or give the file names alone");
     }
-    if (len_trim(line) > 0) lines.emplace_back(line.substr(0, len_trim(line)));
-  });
-  if (lines.empty()) cannot_extend(reader, "the chain list " + list + " is empty; there is no series to extend");
-  return lines;
+    const std::string_view text = strip_blanks(line);
+    if (text.empty()) continue;
+    if (ends.count++ == 0) ends.first = text;
+    ends.last = text;
+  }
+  stop_unless_readable(list, reader);
+  stop_if_empty(ends.count, reader);
+  return ends;
 }
-
-// A chain line without its leading blank.
-std::string named_file(const std::string& line) { return line.substr(line.find_first_not_of(' ')); }
 
 }  // namespace
 
 Extension series_to_extend(std::int32_t more) {
   const std::string_view reader = more > 0 ? "--extend" : "--inputs";
-  const std::vector<std::string> lines = chain_lines(reader);
-  const std::string last = named_file(lines.back());
+  const std::string list(kChainListPath);
+  const ListEnds ends = list_ends(reader);
   std::error_code ec;
-  if (!last.ends_with(".evt") || !std::filesystem::is_regular_file(native_path(last), ec)) {
-    cannot_extend(reader, "the last line of " + std::string(kChainListPath) + " names no event file here (\"" +
-                              excerpt(last) + "\")");
+  if (!ends.last.ends_with(".evt") || !std::filesystem::is_regular_file(native_path(ends.last), ec)) {
+    cannot_extend(reader, "the last line of " + list + " names no event file here (\"" + excerpt(ends.last) + "\")");
   }
   ReadBack back;
   try {
-    back = read_back_event_file(last);
+    back = read_back_event_file(ends.last);
   } catch (const ReadBackError& e) {
     stop_with_message(read_back_report(e) + "; serigen " + std::string(reader) +
                       " reads the answers of the series from it");
   }
   // The series starts on the date of the first event's name.
-  const std::string first = named_file(lines.front());
-  const std::size_t at = first.find('\\');
+  const std::size_t at = ends.first.find('\\');
   Date start;
-  const std::string digits = at == std::string::npos ? std::string() : first.substr(at + 1, 8);
+  const std::string digits = at == std::string::npos ? std::string() : ends.first.substr(at + 1, 8);
   if (digits.size() != 8 || digits.find_first_not_of("0123456789") != std::string::npos) {
-    cannot_extend(reader, "the first line of " + std::string(kChainListPath) + " names no event of a series (\"" +
-                              excerpt(first) + "\")");
+    cannot_extend(reader,
+                  "the first line of " + list + " names no event of a series (\"" + excerpt(ends.first) + "\")");
   }
   start.year = std::stoi(digits.substr(0, 4));
   start.month = std::stoi(digits.substr(4, 2));
   start.day = std::stoi(digits.substr(6, 2));
   start.hour = std::stoi(std::string(back.event.hour_text.view()));
+  try {
+    check_start(start, true, ends.first);
+  } catch (const Refusal&) {
+    cannot_extend(reader,
+                  "the first line of " + list + " names no event of a series (\"" + excerpt(ends.first) + "\")");
+  }
   Answers answers = back.answers;
   answers.start = start;
-  answers.event_count = static_cast<std::int32_t>(lines.size());
-  try {
-    check_start(start, true, first);
-  } catch (const Refusal&) {
-    cannot_extend(reader, "the first line of " + std::string(kChainListPath) + " names no event of a series (\"" +
-                              excerpt(first) + "\")");
-  }
+  if (ends.count > INT32_MAX) cannot_extend(reader, "too many events");
+  answers.event_count = static_cast<std::int32_t>(ends.count);
   // Every line must name the file that the series gives it.
-  Extension x;
-  for (const SeriesEvent& e : Series(answers)) {
-    const std::string& line = lines[static_cast<std::size_t>(e.number - 1)];
-    if (named_file(line) != e.file.trimmed()) {
-      cannot_extend(reader, std::string(kChainListPath) + " is not one series: line " + std::to_string(e.number) +
-                                " names " + excerpt(named_file(line)) + " where the series from " +
-                                excerpt(named_file(lines.front())) + " has " + std::string(e.file.trimmed()));
+  {
+    const Series series(answers);
+    auto e = series.begin();
+    ChainListReader lines;
+    std::string line;
+    while (lines.next(line)) {
+      const std::string_view text = strip_blanks(line);
+      if (text.empty()) continue;
+      if (e == std::default_sentinel) break;
+      if (text != e->file.trimmed()) {
+        cannot_extend(reader, list + " is not one series: line " + std::to_string(e->number) + " names " +
+                                  excerpt(text) + " where the series from " + excerpt(ends.first) + " has " +
+                                  std::string(e->file.trimmed()));
+      }
+      ++e;
     }
-    x.listed.push_back(e.file);
+    stop_unless_readable(lines, reader);
   }
-  const std::int64_t all = std::int64_t{answers.event_count} + more;
+  Extension x;
+  x.listed = ends.count;
+  x.warnings = std::move(back.warnings);
+  const std::int64_t all = answers.event_count + std::int64_t{more};
   if (all > INT32_MAX) cannot_extend(reader, "too many events");
   answers.event_count = static_cast<std::int32_t>(all);
   try {
@@ -118,7 +129,6 @@ Extension series_to_extend(std::int32_t more) {
   for (const Question& q : kQuestions) {
     if (is_asked(q, answers)) x.given[index_of(q)] = GivenAnswer{answer_of(answers, q), std::string(q.key), ""};
   }
-  x.warnings = std::move(back.warnings);
   return x;
 }
 

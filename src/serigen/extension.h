@@ -1,18 +1,19 @@
-// --extend N: the series that the chain list names, grown by N events.
+// --extend N: the series that the chain list names, grown by the events
+// that follow it; --inputs alone looks at it as it is.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "serigen/answers.h"
 #include "serigen/given_answers.h"
-#include "serigen/name_table.h"
 
 namespace serigen {
 
 struct Extension {
-  GivenAnswers given;            // every answer of the whole series, the new events counted in
-  std::vector<FileName> listed;  // the events the chain list names, in order
+  GivenAnswers given;       // every answer of the whole series, the new events counted in
+  std::int64_t listed = 0;  // the events the chain list names
   std::vector<std::string> warnings;
 };
 

@@ -53,6 +53,14 @@ std::string json_document(const JsonContent& c) {
   }
   doc["events"] = std::move(events);
   doc["chain_list"] = {{"now", c.list_now}, {"after", std::move(after)}};
+  if (c.dropped != nullptr) {
+    const DroppedLines& d = *c.dropped;
+    doc["chain_list"]["dropped"] = d.too_large > 0
+                                       ? ordered_json()
+                                       : ordered_json{{"count", d.count},
+                                                      {"first", d.count > 0 ? ordered_json(d.first) : ordered_json()},
+                                                      {"last", d.count > 0 ? ordered_json(d.last) : ordered_json()}};
+  }
   if (c.inputs != nullptr) {
     ordered_json inputs = ordered_json::array();
     for (const EventInputs& e : c.inputs->events) {

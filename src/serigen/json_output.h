@@ -5,16 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "serigen/chain_list.h"
 #include "serigen/inputs.h"
 #include "serigen/series.h"
 
 namespace serigen {
 
 struct JsonContent {
-  const Series* series = nullptr;     // the events shown: those after `listed`
-  std::int64_t listed = 0;            // events of the series that --extend keeps
-  std::vector<std::string> list_now;  // the chain list's lines now
-  const InputsReport* inputs = nullptr;  // with --inputs
+  const Series* series = nullptr;         // the events shown: those after `listed`
+  std::int64_t listed = 0;                // events of the series that --extend keeps
+  std::vector<std::string> list_now;      // the chain list's lines now
+  const InputsReport* inputs = nullptr;   // with --inputs
+  const DroppedLines* dropped = nullptr;  // what the list now names that the new one will not
 };
 
 // The document, version 1, with its fields in a fixed order.

@@ -10,6 +10,7 @@
 #include "format/pattern.h"
 #include "serigen/answer_rules.h"
 #include "serigen/answers.h"
+#include "serigen/calendar.h"
 #include "serigen/questionnaire.h"
 
 namespace serigen {
@@ -84,6 +85,33 @@ FileName event_file_name(const Fixed<8>& designation, const Fixed<8>& event_name
   std::string line;
   append_event_path(line, designation, event_name);
   return FileName(std::string_view(line).substr(0, line.size() - kFileRecordEnd.size()));
+}
+
+std::optional<EventPath> event_path_parts(std::string_view path) {
+  constexpr std::string_view kDirectory = "event\\";
+  constexpr std::string_view kEnding = ".evt";
+  if (!path.starts_with(kDirectory) || !path.ends_with(kEnding)) return std::nullopt;
+  std::string_view rest = path.substr(kDirectory.size(), path.size() - kDirectory.size() - kEnding.size());
+  if (rest.size() < 8 || rest.substr(0, 8).find_first_not_of("0123456789") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  EventPath parts{.name = rest.substr(0, 8)};
+  const auto number = [&](std::size_t from, std::size_t count) {
+    std::int32_t v = 0;
+    for (char c : parts.name.substr(from, count)) v = v * 10 + (c - '0');
+    return v;
+  };
+  parts.year = number(0, 4);
+  parts.month = number(4, 2);
+  parts.day = number(6, 2);
+  if (parts.year < 1000 || parts.month < 1 || parts.month > 12 || parts.day < 1 ||
+      parts.day > days_in_month(parts.year, parts.month)) {
+    return std::nullopt;
+  }
+  if (rest.size() == 8) return parts;
+  parts.designation = rest.substr(9);
+  if (rest[8] != '_' || parts.designation.empty() || parts.designation.size() > Name::size()) return std::nullopt;
+  return parts;
 }
 
 NameTable build_name_table(const Fixed<8>& basin, const Fixed<8>& designation, const Fixed<8>& event_name) {

@@ -2,7 +2,10 @@
 // event name and the designation.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "format/console.h"
 #include "format/fixed_text.h"
@@ -25,6 +28,18 @@ struct EventFiles {
 // The event file's path: event\<event name>.evt with legacy names, else
 // event\<event name>_<designation>.evt.
 FileName event_file_name(const Fixed<8>& designation, const Fixed<8>& event_name);
+
+// The parts of a path that serigen gives an event file: the event's name,
+// eight digits of a real date from the year 1000 to 9999, and the
+// designation, empty for a legacy name. Nothing for any other text.
+struct EventPath {
+  std::string_view name;
+  std::string_view designation = {};
+  std::int32_t year = 0;
+  std::int32_t month = 0;
+  std::int32_t day = 0;
+};
+std::optional<EventPath> event_path_parts(std::string_view path);
 
 // The event's 24 names: the records of temp3.fls, and those that are used.
 struct NameTable {

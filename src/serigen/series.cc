@@ -30,11 +30,22 @@ const char* what_is_there(const FileName& file) {
 
 Series::Series(const Answers& answers) : answers_(answers) {}
 
-Series::Iterator::Iterator(const Series& series) : series_(&series) {
-  event_.number = 1;
-  if (series.answers_.event_count < 1) return;
+Series::Iterator::Iterator(const Series& series, std::int64_t number) : series_(&series) {
+  event_.number = number;
+  if (number < 1 || number > series.answers_.event_count) return;
   start_ = split_start(series.answers_.start);
   event_.event = start_.first;
+  if (number > 1) {
+    // The event after the one before it, as the walk reaches it.
+    const std::int32_t months = series.answers_.months_per_event;
+    const std::int64_t before = months == 1
+                                    ? std::int64_t{start_.first.year} * 12 + start_.first.month - 1 + number - 2
+                                    : std::int64_t{start_.first.year} * 12 + start_.first.month - 1 + (number - 2) * 12;
+    Event previous = start_.first;
+    previous.year = static_cast<std::int32_t>(before / 12);
+    previous.month = static_cast<std::int32_t>(before % 12 + 1);
+    event_.event = step_event(previous, months, start_, event_.step_records);
+  }
   work_out();
 }
 
@@ -53,6 +64,22 @@ void Series::Iterator::work_out() {
   e.start = Date{e.event.year, e.event.month, e.number == 1 ? start_.day : 1, start_.hour};
   e.end = add_hours(e.start, e.event.hours);
   e.file = event_file_name(a.designation, e.event.name);
+}
+
+SeriesEvent Series::event(std::int64_t number) const { return *Iterator(*this, number); }
+
+std::int64_t Series::number_of(std::string_view file) const {
+  const std::optional<EventPath> parts = event_path_parts(file);
+  if (!parts || answers_.event_count < 1 || !can_be_reckoned(answers_.months_per_event, answers_.start)) return 0;
+  const Date& s = answers_.start;
+  const std::int64_t months = (std::int64_t{parts->year} - s.year) * 12 + parts->month - s.month;
+  std::int64_t number = 1;
+  if (parts->name != split_start(s).first.name.view()) {
+    if (answers_.months_per_event == 12 && months % 12 != 0) return 0;
+    number = 1 + months / answers_.months_per_event;
+  }
+  if (number < 1 || number > answers_.event_count) return 0;
+  return event(number).file.trimmed() == file ? number : 0;
 }
 
 void show_plan(Console& con, const Series& series, std::int64_t listed) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <string_view>
 
 #include "format/console.h"
 #include "serigen/answers.h"
@@ -43,7 +44,8 @@ class Series {
 
    private:
     friend class Series;
-    explicit Iterator(const Series& series);
+    // At event `number`.
+    Iterator(const Series& series, std::int64_t number);
     void work_out();
 
     const Series* series_;
@@ -51,8 +53,14 @@ class Series {
     SeriesEvent event_;
   };
 
-  Iterator begin() const { return Iterator(*this); }
+  Iterator begin() const { return Iterator(*this, 1); }
   std::default_sentinel_t end() const { return {}; }
+
+  // Event `number` (1 to the number of events), worked out directly.
+  SeriesEvent event(std::int64_t number) const;
+  // The number of the event whose file the text names as serigen names it
+  // (event\20100701.evt); 0 when no event of the series has that file.
+  std::int64_t number_of(std::string_view file) const;
 
  private:
   Answers answers_;

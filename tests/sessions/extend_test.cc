@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "sessions/session_support.h"
 
@@ -119,7 +120,7 @@ TEST(Extend, StopsBeforeWritingAnything) {
        "serigen: --extend: there is no chain list event\\events_to_follow.txt here; run serigen --extend in the "
        "working directory of the series"},
       {"empty", [&](const fs::path& w) { std::ofstream(w / list).close(); },
-       "serigen: --extend: the chain list event\\events_to_follow.txt is empty; there is no series to extend"},
+       "serigen: --extend: the chain list event\\events_to_follow.txt is empty; it names no series"},
       {"last file gone", [&](const fs::path& w) { fs::remove(w / "event/20100801.evt"); },
        "serigen: --extend: the last line of event\\events_to_follow.txt names no event file here "
        "(\"event\\20100801.evt\")"},
@@ -380,6 +381,59 @@ TEST(Extend, FromAsPeopleGiveIt) {
   EXPECT_EQ(run.err,
             "serigen: copy.evt is an event file, not answers; to take the answers from it give --from copy.evt, to "
             "add events to its series give --extend N\n");
+  fs::remove_all(work);
+}
+
+// A chain line as serigen writes it.
+std::string chain_line(const std::string& file) { return " " + file + std::string(72 - file.size(), ' ') + "\r\n"; }
+
+// The shrink warning compares the lines by what they name: a list shifted
+// by a month drops one event, the same events in another order, with a
+// blank line or without the leading blank drop none.
+TEST(Extend, TheShrinkWarningComparesByContent) {
+  const std::vector<std::string> three = with_options(kSeries[0].args, {"--events=3"});
+  const std::string f0615 = "event\\20100615.evt";
+  const std::string f0701 = "event\\20100701.evt";
+  const std::string f0801 = "event\\20100801.evt";
+  struct Case {
+    std::string label;
+    std::string list;  // the chain list now
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {"a shifted list", chain_line(f0615) + chain_line(f0701) + chain_line(f0801),
+       with_options(three, {"--start=2010 07 01 00", "--quiet"}),
+       "serigen: warning: event\\events_to_follow.txt names 1 event that the new list will not: event\\20100615.evt; "
+       "their event files stay, no longer listed\n"},
+      {"the same events in another order", chain_line(f0801) + chain_line(f0615) + chain_line(f0701),
+       with_options(three, {"--quiet"}), ""},
+      {"a blank line",
+       chain_line(f0615) + "\r\n" + chain_line(f0701) + chain_line(f0801),
+       {"--extend", "1", "--yes", "--quiet"},
+       ""},
+      {"lines without the leading blank",
+       f0615 + "\r\n" + f0701 + "\r\n" + f0801 + "\r\n",
+       {"--extend", "1", "--yes", "--quiet"},
+       ""},
+  };
+  for (const Case& c : cases) {
+    const fs::path work = fresh_directory("shrink");
+    ASSERT_EQ(run_in(work, three).status, 0) << c.label;
+    std::ofstream(work / "event/events_to_follow.txt", std::ios::binary) << c.list;
+    const BinaryRun run = run_in(work, c.args);
+    EXPECT_EQ(run.status, 0) << c.label << run.err;
+    EXPECT_EQ(run.out + run.err, c.err) << c.label;
+    fs::remove_all(work);
+  }
+  // --plan --json gives the same as a field.
+  const fs::path work = fresh_directory("shrink-json");
+  ASSERT_EQ(run_in(work, three).status, 0);
+  const BinaryRun run = run_in(work, with_options(three, {"--start=2010 07 01 00", "--plan", "--json"}));
+  const auto doc = nlohmann::ordered_json::parse(run.out);
+  EXPECT_EQ(
+      doc["chain_list"]["dropped"],
+      nlohmann::ordered_json::parse(R"({"count": 1, "first": "event\\20100615.evt", "last": "event\\20100615.evt"})"));
   fs::remove_all(work);
 }
 

@@ -134,10 +134,10 @@ TEST(HostileInputs, OneShortLineAndNothingWritten) {
        1,
        extend_stop + "is not one series: line 1 names \\x1b]0;title\\x07\\x1b[2J event\\20100615.evt where the series "
                      "from \\x1b]0;title\\x07\\x1b[2J event\\20100615.evt has event\\20100615.evt"},
-      {"10 MB first line",
+      {"7 MB first line",
        true,
        [](const fs::path& w) {
-         write(w / "event/events_to_follow.txt", chain_list(" event\\" + std::string(10'000'000, 'x')));
+         write(w / "event/events_to_follow.txt", chain_list(" event\\" + std::string(7'000'000, 'x')));
        },
        {"--extend", "1", "--yes"},
        1,
@@ -306,6 +306,74 @@ TEST(HostileInputs, DirectoriesThatCannotBeWritten) {
     EXPECT_EQ(run.err, with_dir(c.report, work)) << c.label;
     EXPECT_TRUE(fs::is_empty(work / "event")) << c.label;
     fs::remove_all(work);
+  }
+}
+
+// A chain list larger than any series serigen writes (here 100 GB, sparse)
+// is refused by its size before a line of it is read: the readers of the
+// series stop with one line; a run that only compares the old list for its
+// shrink warning says it cannot and goes on.
+TEST(HostileInputs, AChainListTooLargeForAnySeries) {
+  const std::string size = "107374182400";
+  const std::string too_large = "event\\events_to_follow.txt is too large for a chain list: " + size +
+                                " bytes, where the list of the longest series serigen writes has 8100000";
+  const std::string not_compared =
+      "serigen: warning: event\\events_to_follow.txt is too large to compare with the "
+      "list of this series (" +
+      size + " bytes); the run goes on\n";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {{"--extend", "1", "--yes"}, 1, "serigen: --extend: " + too_large + "\n"},
+      {{"--inputs", "--quiet"}, 1, "serigen: --inputs: " + too_large + "\n"},
+      {answer_options({"--plan", "--quiet"}), 0, not_compared},
+      {answer_options({"--yes", "--quiet"}), 0, not_compared},
+  };
+  for (const Case& c : cases) {
+    const fs::path work = fresh_directory("huge-list");
+    fs::create_directory(work / "event");
+    std::ofstream(work / "event/events_to_follow.txt").close();
+    fs::resize_file(work / "event/events_to_follow.txt", 100ull << 30);
+    RunOptions options;
+    options.args = c.args;
+    options.event_dir = false;
+    options.measure_memory = true;
+    const BinaryRun run = run_binary(work, "", options);
+    EXPECT_EQ(run.status, c.status) << c.args[0];
+    EXPECT_EQ(run.err, c.err) << c.args[0];
+    EXPECT_LT(run.peak_kib, 32L * 1024) << c.args[0];
+    fs::remove_all(work);
+  }
+}
+
+// Lists as large as a list may be, of lines no series has: each reader
+// keeps to a line at a time.
+TEST(HostileInputs, ALargeListOfStrangeLinesIsReadInBoundedMemory) {
+  const std::vector<std::string> lists = {std::string(8'000'000, 'x'), [] {
+                                            std::string list;
+                                            while (list.size() < 8'000'000) list += " event\\20100615.evt\r\n";
+                                            return list;
+                                          }()};
+  for (const std::string& list : lists) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--extend", "1", "--yes"}, {"--inputs", "--json"}}) {
+      const fs::path work = fresh_directory("strange-list");
+      RunOptions setup;
+      setup.args = answer_options({"--events=1", "--yes"});
+      ASSERT_EQ(run_binary(work, "", setup).status, 0);
+      std::ofstream(work / "event/events_to_follow.txt", std::ios::binary) << list;
+      RunOptions options;
+      options.args = args;
+      options.event_dir = false;
+      options.measure_memory = true;
+      const BinaryRun run = run_binary(work, "", options);
+      EXPECT_NE(run.status, 0) << args[0];
+      EXPECT_LT(run.peak_kib, 32L * 1024) << args[0] << ": " << run.err.substr(0, 200);
+      fs::remove_all(work);
+    }
   }
 }
 
