@@ -437,5 +437,51 @@ TEST(Extend, TheShrinkWarningComparesByContent) {
   fs::remove_all(work);
 }
 
+// What serigen wrote from answer lines in a Windows code page (a basin or
+// designation in Latin-1 bytes), it reads back by the rule that wrote it:
+// --extend, --inputs and --from work on that series. A
+// name that no rule could have written is refused with its line.
+TEST(Extend, ASeriesWrittenFromACodePageReadsBack) {
+  struct Case {
+    std::string designation;
+    std::string basin;
+    std::string last;  // the last event file of three
+  };
+  const std::vector<Case> cases = {
+      {"na", "gr\xe9", "event/20100801.evt"},
+      {"Ca\xe9", "gr10k", "event/20100801_Ca\xe9.evt"},
+  };
+  for (const Case& c : cases) {
+    const fs::path work = fresh_directory("code-page");
+    const std::string answers =
+        c.designation + "\n3\n1\n2010 06 15 00\n1\nn\nn\nn\nn\nn\nn\nn\nn\n" + c.basin + "\n\n\n";
+    ASSERT_EQ(run_in(work, {}, answers).status, 0) << c.basin;
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--extend", "1", "--yes", "--quiet"},
+             {"--inputs", "--quiet"},
+             {"--from", c.last, "--start", "2011 01 01", "--events", "1", "--plan", "--quiet"}}) {
+      const BinaryRun run = run_in(work, args);
+      EXPECT_EQ(run.status, 0) << c.basin << " " << args[0] << ": " << run.err;
+    }
+    EXPECT_EQ(std::count_if(fs::directory_iterator(work / "event"), fs::directory_iterator(),
+                            [](const fs::directory_entry& e) { return e.path().extension() == ".evt"; }),
+              4);
+    fs::remove_all(work);
+  }
+  // A blank in the basin name: no rule writes it so.
+  const fs::path work = fresh_directory("code-page-blank");
+  ASSERT_EQ(run_in(work, {}, "na\n3\n1\n2010 06 15 00\n1\nn\nn\nn\nn\nn\nn\nn\nn\ngr\xe9\n\n\n").status, 0);
+  std::string text = read_file(work / "event/20100801.evt");
+  const std::string named = "basin\\gr\xe9_shd";
+  text.replace(text.find(named), named.size(), "basin\\g\xe9 r_shd");
+  std::ofstream(work / "event/20100801.evt", std::ios::binary) << text;
+  const BinaryRun run = run_in(work, {"--extend", "1", "--yes"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "serigen: event\\20100801.evt:54: basin \"g\\xe9 r\" is not an answer serigen takes: expected a name of "
+            "at most 8 bytes without blanks; serigen --extend reads the answers of the series from it\n");
+  fs::remove_all(work);
+}
+
 }  // namespace
 }  // namespace serigen::test
