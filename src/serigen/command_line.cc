@@ -78,6 +78,9 @@ std::string help_footer() {
          "whole series. A scheduled task that adds each month's event runs\n"
          "  serigen -C DIR --extend 1 --yes --quiet\n"
          "which prints nothing when all goes well: only warnings and failures.\n"
+         "serigen --check says whether the series that the list names is whole and\n"
+         "ready to run, and names every problem of it; so a script gates a model run:\n"
+         "  serigen -C DIR --check --inputs --quiet && run_model\n"
          "\n"
          "serigen --from FILE takes every answer but the number of events and the\n"
          "start from an event file; to turn an old series into an answer file:\n"
@@ -89,9 +92,11 @@ std::string help_footer() {
          "  1  a failure stop: a refused answer, months per event other than 1 or\n"
          "     12, a start month outside 1 to 12, no event directory, another run\n"
          "     in the directory, --no-clobber over existing event files, an event\n"
-         "     file that cannot be opened, a series --extend cannot grow\n"
+         "     file that cannot be opened, a series --extend cannot grow, a chain\n"
+         "     list --check cannot read\n"
          "  2  an input/output error (an answer that cannot be read, end of the\n"
-         "     answers, a failed write) or a bad command line";
+         "     answers, a failed write) or a bad command line\n"
+         "  3  --check found the series broken";
 }
 
 // --from FILE: every answer of the event file but the number of events and

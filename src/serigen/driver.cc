@@ -19,6 +19,8 @@
 #include "serigen/calendar.h"
 #include "serigen/chain_list.h"
 #include "serigen/event_directory.h"
+#include "serigen/check.h"
+#include "serigen/check_report.h"
 #include "serigen/event_writer.h"
 #include "serigen/extension.h"
 #include "serigen/inputs.h"
@@ -203,6 +205,19 @@ std::vector<std::string> chain_list_now() {
   return lines;
 }
 
+// --check: the series of the list judged, under the locks; exit 3 when it
+// is broken.
+void check(Console& con, const RunOptions& options) {
+  const SeriesCheck series = check_series(CheckFor::Check, "--check", options.inputs);
+  if (series.inputs) {
+    for (const std::string& directory : series.inputs->unreadable) {
+      warn(con, "the data directory " + excerpt(directory) + " cannot be listed; its files count as missing");
+    }
+  }
+  show_check(con, series, options.quiet, options.json);
+  if (series.broken()) stop_with_message("", kExitBroken);
+}
+
 // --plan and --inputs: the answers, then the series as a table, the data
 // files it names, or both as one JSON document; nothing is written but the
 // answer file of --save-config.
@@ -240,9 +255,9 @@ void look(Console& con, const RunOptions& options, const GivenAnswers& given, st
 }
 
 void run(Console& con, const RunOptions& options, const CommandRunner& run_command) {
-  // The rows of --check and --until are in the option table before their runs.
-  if (options.check || options.until) stop_with_message("serigen: --check and --until are not in this build yet");
-  const bool writes = !options.plan && !options.inputs;
+  // The row of --until is in the option table before its runs.
+  if (options.until) stop_with_message("serigen: --until is not in this build yet");
+  const bool writes = !options.plan && !options.inputs && !options.check;
   // A closed pipe at the console stops a run that writes as any failing
   // console write does, at an event boundary with its report; a run that
   // only looks ends quietly with its reader.
@@ -259,6 +274,7 @@ void run(Console& con, const RunOptions& options, const CommandRunner& run_comma
   // the run writes.
   const RunLocks locks(con, writes ? LockFor::Writing : LockFor::Reading, options.directory);
   if (writes) remove_unfinished_files();
+  if (options.check) return check(con, options);
   // --extend: the series that the chain list names gives every answer, and
   // its events are there already. --inputs alone looks at that series.
   Extension extension;

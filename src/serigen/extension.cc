@@ -1,5 +1,5 @@
 // --extend: the series that the chain list names, read back from its
-// lines and its last event file.
+// lines and its last event file, and checked before it grows.
 #include "serigen/extension.h"
 
 #include <filesystem>
@@ -9,6 +9,8 @@
 #include "format/line_reader.h"
 #include "serigen/answer_rules.h"
 #include "serigen/chain_list.h"
+#include "serigen/check.h"
+#include "serigen/check_report.h"
 #include "serigen/questions.h"
 #include "serigen/read_back.h"
 #include "serigen/series.h"
@@ -109,7 +111,7 @@ Extension series_to_extend(std::int32_t more) {
       if (text != e->file.trimmed()) {
         cannot_extend(reader, list + " is not one series: line " + std::to_string(e->number) + " names " +
                                   excerpt(text) + " where the series from " + excerpt(ends.first) + " has " +
-                                  std::string(e->file.trimmed()));
+                                  std::string(e->file.trimmed()) + "; serigen --check names every problem");
       }
       ++e;
     }
@@ -125,6 +127,12 @@ Extension series_to_extend(std::int32_t more) {
     check_series_length(answers.start, answers.event_count, answers.months_per_event);
   } catch (const Refusal& r) {
     cannot_extend(reader, "the series would go past the year 9999 (" + r.accepted + ")");
+  }
+  // The listed files that are there, before the series grows.
+  if (more > 0) {
+    const SeriesCheck check = check_series(CheckFor::Extend, reader);
+    if (const auto stop = first_break(check, reader)) stop_with_message(*stop);
+    for (std::string& w : difference_warnings(check)) x.warnings.push_back(std::move(w));
   }
   for (const Question& q : kQuestions) {
     if (is_asked(q, answers)) x.given[index_of(q)] = GivenAnswer{answer_of(answers, q), std::string(q.key), ""};

@@ -13,6 +13,7 @@ namespace serigen {
 inline constexpr int kExitNormal = 0;
 inline constexpr int kExitFailureStop = 1;
 inline constexpr int kExitIoError = 2;
+inline constexpr int kExitBroken = 3;  // --check found the series broken
 
 // File units of the program, as named in reports.
 inline constexpr int kUnitChainList = 90;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "sessions/session_support.h"
@@ -139,7 +140,7 @@ TEST(Extend, StopsBeforeWritingAnything) {
          std::ofstream(w / list, std::ios::binary) << replaced_line(t, "20100701", "20100702");
        },
        "serigen: --extend: event\\events_to_follow.txt is not one series: line 2 names event\\20100702.evt where "
-       "the series from event\\20100615.evt has event\\20100701.evt"},
+       "the series from event\\20100615.evt has event\\20100701.evt; serigen --check names every problem"},
   };
   for (const Case& c : cases) {
     fs::path work = fresh_directory("stop");
@@ -439,7 +440,7 @@ TEST(Extend, TheShrinkWarningComparesByContent) {
 
 // What serigen wrote from answer lines in a Windows code page (a basin or
 // designation in Latin-1 bytes), it reads back by the rule that wrote it:
-// --extend, --inputs and --from work on that series. A
+// --extend, --inputs, --check and --from work on that series. A
 // name that no rule could have written is refused with its line.
 TEST(Extend, ASeriesWrittenFromACodePageReadsBack) {
   struct Case {
@@ -459,6 +460,7 @@ TEST(Extend, ASeriesWrittenFromACodePageReadsBack) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"--extend", "1", "--yes", "--quiet"},
              {"--inputs", "--quiet"},
+             {"--check", "--quiet"},
              {"--from", c.last, "--start", "2011 01 01", "--events", "1", "--plan", "--quiet"}}) {
       const BinaryRun run = run_in(work, args);
       EXPECT_EQ(run.status, 0) << c.basin << " " << args[0] << ": " << run.err;
@@ -480,6 +482,95 @@ TEST(Extend, ASeriesWrittenFromACodePageReadsBack) {
   EXPECT_EQ(run.err,
             "serigen: event\\20100801.evt:54: basin \"g\\xe9 r\" is not an answer serigen takes: expected a name of "
             "at most 8 bytes without blanks; serigen --extend reads the answers of the series from it\n");
+  fs::remove_all(work);
+}
+
+// Before it writes, --extend reads every listed file that is there: two
+// paths that are one file, or a file that is not an event file, stop it
+// with one line naming the first problem; a missing earlier file does not.
+TEST(Extend, StopsOnWhatWouldMakeAWrongFile) {
+  struct Case {
+    std::string label;
+    std::function<void(const fs::path&)> spoil;
+    int status;
+    std::string err;
+  };
+  const std::string rest = "; nothing was written; serigen --check names every problem of the series\n";
+  const std::vector<Case> cases = {
+      {"a link to another event file",
+       [](const fs::path& w) {
+         fs::remove(w / "event/20100701.evt");
+         fs::create_symlink("20100615.evt", w / "event/20100701.evt");
+       },
+       1,
+       "serigen: --extend: events 1 and 2: event\\20100615.evt and event\\20100701.evt are one file (a link or a hard "
+       "link)" +
+           rest},
+      {"not an event file", [](const fs::path& w) { std::ofstream(w / "event/20100701.evt") << "notes\n"; }, 1,
+       "serigen: --extend: event 2: event\\20100701.evt: no :filetype line: not an event file serigen writes" + rest},
+      {"a directory in place of a file",
+       [](const fs::path& w) {
+         fs::remove(w / "event/20100701.evt");
+         fs::create_directory(w / "event/20100701.evt");
+       },
+       1, "serigen: --extend: event 2: event\\20100701.evt is not a regular file" + rest},
+      {"the dates of another event",
+       [](const fs::path& w) {
+         fs::copy_file(w / "event/20100801.evt", w / "event/20100701.evt", fs::copy_options::overwrite_existing);
+       },
+       1,
+       "serigen: --extend: event 2: event\\20100701.evt holds the date lines of 2010 08 01, not those of its name" +
+           rest},
+      {"a missing earlier file", [](const fs::path& w) { fs::remove(w / "event/20100701.evt"); }, 0, ""},
+  };
+  for (const Case& c : cases) {
+    const fs::path work = fresh_directory("extend-check");
+    ASSERT_EQ(run_in(work, with_options(kSeries[0].args, {"--events=3"})).status, 0) << c.label;
+    c.spoil(work);
+    const auto before = file_tree(work);
+    const BinaryRun run = run_in(work, {"--extend", "1", "--yes", "--quiet"});
+    EXPECT_EQ(run.status, c.status) << c.label;
+    EXPECT_EQ(run.err, c.err) << c.label;
+    if (c.status != 0) {
+      EXPECT_TRUE(file_tree(work) == before) << c.label << ": a file changed";
+    }
+    fs::remove_all(work);
+  }
+}
+
+// A re-run with another report step, cut short after its first event,
+// leaves a series of two runs; --extend grows it with the last event's
+// answers and says, with --quiet too, which event differs. A hand-edited
+// line says so as well. --check names both.
+TEST(Extend, SaysWhenTheSeriesItGrowsDisagrees) {
+  const fs::path work = fresh_directory("mixed");
+  const std::vector<std::string> three = with_options(kSeries[0].args, {"--events=3", "--report-step=2"});
+  ASSERT_EQ(run_in(work, three).status, 0);
+  const fs::path other = fresh_directory("mixed-first");
+  ASSERT_EQ(run_in(other, with_options(three, {"--events=1", "--report-step=1"})).status, 0);
+  fs::copy_file(other / "event/20100615.evt", work / "event/20100615.evt", fs::copy_options::overwrite_existing);
+  fs::remove_all(other);
+  BinaryRun run = run_in(work, {"--extend", "1", "--yes", "--quiet"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err,
+            "serigen: warning: answers that differ from the series': report step 1 in event 1 of 3; the series has "
+            "2; serigen --check names every one\n");
+  EXPECT_NE(read_file(work / "event/20100901.evt").find(":deltat_report                    2"), std::string::npos);
+  std::string text = read_file(work / "event/20100701.evt");
+  text.replace(text.find(":rainconvfactor                1.00"), 35, ":rainconvfactor                2.00");
+  std::ofstream(work / "event/20100701.evt", std::ios::binary) << text;
+  run = run_in(work, {"--extend", "1", "--yes", "--quiet"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err,
+            "serigen: warning: answers that differ from the series': report step 1 in event 1 of 4; the series has "
+            "2; serigen --check names every one\n"
+            "serigen: warning: lines serigen would not write: event 2: event\\20100701.evt:41: \":rainconvfactor     "
+            "           2.00\" is not what serigen writes from these answers (\":rainconvfactor                "
+            "1.00\"); serigen --check names every one\n");
+  run = run_in(work, {"--check"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("\n   report step 1 in event 1 of 5; the series has 2\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\n   event 2: event\\20100701.evt:41: "), std::string::npos) << run.out;
   fs::remove_all(work);
 }
 

@@ -133,7 +133,8 @@ TEST(HostileInputs, OneShortLineAndNothingWritten) {
        {"--extend", "1", "--yes"},
        1,
        extend_stop + "is not one series: line 1 names \\x1b]0;title\\x07\\x1b[2J event\\20100615.evt where the series "
-                     "from \\x1b]0;title\\x07\\x1b[2J event\\20100615.evt has event\\20100615.evt"},
+                     "from \\x1b]0;title\\x07\\x1b[2J event\\20100615.evt has event\\20100615.evt; serigen --check "
+                     "names every problem"},
       {"7 MB first line",
        true,
        [](const fs::path& w) {
@@ -329,6 +330,7 @@ TEST(HostileInputs, AChainListTooLargeForAnySeries) {
   const std::vector<Case> cases = {
       {{"--extend", "1", "--yes"}, 1, "serigen: --extend: " + too_large + "\n"},
       {{"--inputs", "--quiet"}, 1, "serigen: --inputs: " + too_large + "\n"},
+      {{"--check", "--quiet"}, 1, "serigen: --check: " + too_large + "\n"},
       {answer_options({"--plan", "--quiet"}), 0, not_compared},
       {answer_options({"--yes", "--quiet"}), 0, not_compared},
   };
@@ -359,7 +361,7 @@ TEST(HostileInputs, ALargeListOfStrangeLinesIsReadInBoundedMemory) {
                                           }()};
   for (const std::string& list : lists) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--extend", "1", "--yes"}, {"--inputs", "--json"}}) {
+             {"--check", "--quiet"}, {"--extend", "1", "--yes"}, {"--inputs", "--json"}}) {
       const fs::path work = fresh_directory("strange-list");
       RunOptions setup;
       setup.args = answer_options({"--events=1", "--yes"});
