@@ -255,8 +255,6 @@ void look(Console& con, const RunOptions& options, const GivenAnswers& given, st
 }
 
 void run(Console& con, const RunOptions& options, const CommandRunner& run_command) {
-  // The row of --until is in the option table before its runs.
-  if (options.until) stop_with_message("serigen: --until is not in this build yet");
   const bool writes = !options.plan && !options.inputs && !options.check;
   // A closed pipe at the console stops a run that writes as any failing
   // console write does, at an event boundary with its report; a run that
@@ -275,15 +273,21 @@ void run(Console& con, const RunOptions& options, const CommandRunner& run_comma
   const RunLocks locks(con, writes ? LockFor::Writing : LockFor::Reading, options.directory);
   if (writes) remove_unfinished_files();
   if (options.check) return check(con, options);
-  // --extend: the series that the chain list names gives every answer, and
-  // its events are there already. --inputs alone looks at that series.
+  // --extend and --until: the series that the chain list names gives every
+  // answer, and its events are there already. --inputs alone looks at that
+  // series.
   Extension extension;
-  if (options.extend > 0 || options.series_of_the_list) {
-    extension = series_to_extend(options.extend);
+  const bool grows = options.extend > 0 || options.until;
+  if (grows || options.series_of_the_list) {
+    extension = series_to_extend(options.extend, options.until);
     for (const std::string& w : extension.warnings) warn(con, w);
+    if (!extension.nothing_to_add.empty() && !options.quiet && !options.json) {
+      say_as_is(con, " " + extension.nothing_to_add);
+    }
+    if (writes && options.until && extension.more == 0) return;
   }
   const GivenAnswers& given = extension.listed == 0 ? options.given : extension.given;
-  const std::int64_t listed = options.extend > 0 ? extension.listed : 0;
+  const std::int64_t listed = grows ? extension.listed : 0;
   if (!writes) return look(con, options, given, listed);
   Answers answers = ask_questions(con, Stage::Series, given, {}, options.quiet);
   if (options.no_clobber) refuse_to_clobber(answers, listed);

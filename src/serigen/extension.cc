@@ -1,7 +1,8 @@
-// --extend: the series that the chain list names, read back from its
-// lines and its last event file, and checked before it grows.
+// --extend and --until: the series that the chain list names, read back
+// from its lines and its last event file, and checked before it grows.
 #include "serigen/extension.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "format/file_unit.h"
@@ -20,7 +21,8 @@ namespace serigen {
 
 namespace {
 
-// `reader` is the option that reads the list: --extend, or --inputs alone.
+// `reader` is the option that reads the list: --extend, --until, or
+// --inputs alone.
 [[noreturn]] void cannot_extend(std::string_view reader, const std::string& why) {
   stop_with_message("serigen: " + std::string(reader) + ": " + why);
 }
@@ -61,8 +63,16 @@ ListEnds list_ends(std::string_view reader) {
 
 }  // namespace
 
-Extension series_to_extend(std::int32_t more) {
-  const std::string_view reader = more > 0 ? "--extend" : "--inputs";
+std::int64_t events_until(const Answers& series, const Date& month) {
+  const Date& s = series.start;
+  const std::int64_t months = (std::int64_t{month.year} - s.year) * 12 + month.month - s.month;
+  if (months < 0) return 0;
+  const std::int64_t covering = 1 + months / series.months_per_event;
+  return std::max<std::int64_t>(0, covering - series.event_count);
+}
+
+Extension series_to_extend(std::int32_t more, const std::optional<Date>& until) {
+  const std::string_view reader = until ? "--until" : more > 0 ? "--extend" : "--inputs";
   const std::string list(kChainListPath);
   const ListEnds ends = list_ends(reader);
   std::error_code ec;
@@ -120,7 +130,15 @@ Extension series_to_extend(std::int32_t more) {
   Extension x;
   x.listed = ends.count;
   x.warnings = std::move(back.warnings);
-  const std::int64_t all = answers.event_count + std::int64_t{more};
+  x.more = until ? events_until(answers, *until) : more;
+  if (until && x.more == 0) {
+    const std::string month = start_text(*until).substr(0, 7);
+    const bool before = std::int64_t{until->year} * 12 + until->month < std::int64_t{start.year} * 12 + start.month;
+    x.nothing_to_add = before
+                           ? month + " is before the series, which starts " + start_text(start) + "; nothing is added"
+                           : "the series holds the event that covers " + month + " already; nothing is added";
+  }
+  const std::int64_t all = answers.event_count + x.more;
   if (all > INT32_MAX) cannot_extend(reader, "too many events");
   answers.event_count = static_cast<std::int32_t>(all);
   try {
@@ -129,7 +147,7 @@ Extension series_to_extend(std::int32_t more) {
     cannot_extend(reader, "the series would go past the year 9999 (" + r.accepted + ")");
   }
   // The listed files that are there, before the series grows.
-  if (more > 0) {
+  if (x.more > 0) {
     const SeriesCheck check = check_series(CheckFor::Extend, reader);
     if (const auto stop = first_break(check, reader)) stop_with_message(*stop);
     for (std::string& w : difference_warnings(check)) x.warnings.push_back(std::move(w));

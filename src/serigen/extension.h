@@ -1,8 +1,9 @@
-// --extend N: the series that the chain list names, grown by the events
-// that follow it; --inputs alone looks at it as it is.
+// --extend N and --until: the series that the chain list names, grown by
+// the events that follow it; --inputs alone looks at it as it is.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,10 @@
 namespace serigen {
 
 struct Extension {
-  GivenAnswers given;       // every answer of the whole series, the new events counted in
-  std::int64_t listed = 0;  // the events the chain list names
+  GivenAnswers given;          // every answer of the whole series, the new events counted in
+  std::int64_t listed = 0;     // the events the chain list names
+  std::int64_t more = 0;       // the events added
+  std::string nothing_to_add;  // --until: why no event is added, when none is
   std::vector<std::string> warnings;
 };
 
@@ -23,8 +26,16 @@ struct Extension {
 // the file the series gives it. Before events are added, every listed file
 // that is there is checked as --check checks it: a break stops the run, a
 // difference is a warning. Anything that stops the run stops it (exit 1)
-// with one line, before anything is written. With `more` 0 (--inputs alone)
-// the series as the list names it; reports then name --inputs.
-Extension series_to_extend(std::int32_t more);
+// with one line, before anything is written. `more` events are added, or
+// with `until` those that the series lacks up to the event that covers that
+// month; with neither (--inputs alone), none: the series as the list names
+// it.
+Extension series_to_extend(std::int32_t more, const std::optional<Date>& until = std::nullopt);
+
+// The events to add so that the series holds the event that covers
+// `month` (its year and month): a monthly series the month's event, a
+// yearly one the year event that the month falls in, the first event its
+// own start month. 0 when it holds it, or when the month is before it.
+std::int64_t events_until(const Answers& series, const Date& month);
 
 }  // namespace serigen

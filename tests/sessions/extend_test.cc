@@ -2,6 +2,7 @@
 // names, and --from reads the answers back from one of its event files.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -440,7 +441,7 @@ TEST(Extend, TheShrinkWarningComparesByContent) {
 
 // What serigen wrote from answer lines in a Windows code page (a basin or
 // designation in Latin-1 bytes), it reads back by the rule that wrote it:
-// --extend, --inputs, --check and --from work on that series. A
+// --extend, --until, --inputs, --check and --from work on that series. A
 // name that no rule could have written is refused with its line.
 TEST(Extend, ASeriesWrittenFromACodePageReadsBack) {
   struct Case {
@@ -459,6 +460,7 @@ TEST(Extend, ASeriesWrittenFromACodePageReadsBack) {
     ASSERT_EQ(run_in(work, {}, answers).status, 0) << c.basin;
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"--extend", "1", "--yes", "--quiet"},
+             {"--until", "2010 10", "--yes", "--quiet"},
              {"--inputs", "--quiet"},
              {"--check", "--quiet"},
              {"--from", c.last, "--start", "2011 01 01", "--events", "1", "--plan", "--quiet"}}) {
@@ -467,7 +469,7 @@ TEST(Extend, ASeriesWrittenFromACodePageReadsBack) {
     }
     EXPECT_EQ(std::count_if(fs::directory_iterator(work / "event"), fs::directory_iterator(),
                             [](const fs::directory_entry& e) { return e.path().extension() == ".evt"; }),
-              4);
+              5);
     fs::remove_all(work);
   }
   // A blank in the basin name: no rule writes it so.
@@ -571,6 +573,79 @@ TEST(Extend, SaysWhenTheSeriesItGrowsDisagrees) {
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("\n   report step 1 in event 1 of 5; the series has 2\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("\n   event 2: event\\20100701.evt:41: "), std::string::npos) << run.out;
+  fs::remove_all(work);
+}
+
+// --until a month: the events that the series lacks up to the one that
+// covers it; nothing when it holds it or the month is before it, so a
+// scheduled run catches up a missed month and never adds one twice.
+TEST(Extend, UntilAMonth) {
+  const fs::path work = fresh_directory("until");
+  ASSERT_EQ(run_in(work, with_options(kSeries[0].args, {"--events=2"})).status, 0);
+  const auto listed = [&] {
+    const std::string list = read_file(work / "event/events_to_follow.txt");
+    return std::count(list.begin(), list.end(), '\n');
+  };
+  struct Step {
+    std::string month;
+    int listed;  // after the run
+    std::string out;
+  };
+  const std::vector<Step> steps = {
+      {"2010 09", 4, ""},  // a missed month made up with this one
+      {"2010 09", 4, ""},  // run again: nothing added
+      {"2010-08", 4, ""},  // a month it covers
+      {"2010 06", 4, ""},  // the first event covers its own start month
+      {"2010 05", 4, ""},  // before the series
+  };
+  for (const Step& s : steps) {
+    const BinaryRun run = run_in(work, {"--until", s.month, "--yes", "--quiet"});
+    EXPECT_EQ(run.status, 0) << s.month << run.err;
+    EXPECT_EQ(run.out + run.err, s.out) << s.month;
+    EXPECT_EQ(listed(), s.listed) << s.month;
+  }
+  EXPECT_TRUE(fs::exists(work / "event/20100901.evt"));
+  BinaryRun run = run_in(work, {"--until", "2010 05"});
+  EXPECT_NE(run.out.find("\n 2010 05 is before the series, which starts 2010 06 15 00; nothing is added\n"),
+            std::string::npos);
+  run = run_in(work, {"--until", "2010 09"});
+  EXPECT_NE(run.out.find("\n the series holds the event that covers 2010 09 already; nothing is added\n"),
+            std::string::npos);
+  // With --plan, what it would add.
+  run = run_in(work, {"--until", "2010 11", "--plan", "--json"});
+  const auto doc = nlohmann::ordered_json::parse(run.out);
+  ASSERT_EQ(doc["events"].size(), 2u);
+  EXPECT_EQ(doc["events"][0]["name"], "20101001");
+  EXPECT_EQ(doc["events"][1]["name"], "20101101");
+  EXPECT_EQ(listed(), 4);
+  // "now": this month, worked out here as serigen does.
+  const std::time_t t = std::time(nullptr);
+  const std::tm* local = std::localtime(&t);
+  const int now = (local->tm_year + 1900) * 12 + local->tm_mon;
+  run = run_in(work, {"--until", "now", "--yes", "--quiet"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(listed(), now - (2010 * 12 + 5) + 1);
+  // A month more than twelve after this one is taken for a typo.
+  char far[32];
+  std::snprintf(far, sizeof far, "%04d %02d", (now + 13) / 12, (now + 13) % 12 + 1);
+  run = run_in(work, {"--until", far, "--yes"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("is more than twelve months after this month"), std::string::npos) << run.err;
+  fs::remove_all(work);
+}
+
+// A yearly series: the year event that a month falls in.
+TEST(Extend, UntilAMonthOfAYearlySeries) {
+  const fs::path work = fresh_directory("until-yearly");
+  ASSERT_EQ(run_in(work, with_options(kSeries[1].args, {"--events=1"})).status, 0);  // 2011 03 01 06
+  BinaryRun run = run_in(work, {"--until", "2012 02", "--yes", "--quiet"});
+  EXPECT_EQ(run.out + run.err, "");
+  EXPECT_FALSE(fs::exists(work / "event/20120301.evt"));
+  run = run_in(work, {"--until", "2013 03", "--yes", "--quiet"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(fs::exists(work / "event/20120301.evt"));
+  EXPECT_TRUE(fs::exists(work / "event/20130301.evt"));
+  EXPECT_FALSE(fs::exists(work / "event/20140301.evt"));
   fs::remove_all(work);
 }
 

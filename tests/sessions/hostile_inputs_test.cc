@@ -329,6 +329,7 @@ TEST(HostileInputs, AChainListTooLargeForAnySeries) {
   };
   const std::vector<Case> cases = {
       {{"--extend", "1", "--yes"}, 1, "serigen: --extend: " + too_large + "\n"},
+      {{"--until", "now", "--yes"}, 1, "serigen: --until: " + too_large + "\n"},
       {{"--inputs", "--quiet"}, 1, "serigen: --inputs: " + too_large + "\n"},
       {{"--check", "--quiet"}, 1, "serigen: --check: " + too_large + "\n"},
       {answer_options({"--plan", "--quiet"}), 0, not_compared},
