@@ -649,5 +649,62 @@ TEST(Extend, UntilAMonthOfAYearlySeries) {
   fs::remove_all(work);
 }
 
+// --extend N --plan shows the N new events alone.
+TEST(Extend, PlanShowsOnlyTheNewEvents) {
+  const fs::path work = fresh_directory("extend-plan");
+  ASSERT_EQ(run_in(work, with_options(kSeries[0].args, {"--events=3"})).status, 0);
+  const BinaryRun run = run_in(work, {"--extend", "2", "--plan", "--quiet"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "\n event     start          hours  end            event file                   now\n"
+            " 20100901  2010 09 01 00    720  2010 10 01 00  event\\20100901.evt           nothing: a new file\n"
+            " 20101001  2010 10 01 00    744  2010 11 01 00  event\\20101001.evt           nothing: a new file\n\n");
+  fs::remove_all(work);
+}
+
+// A chain list that meets a file-size limit names every event whose line
+// went out before the failure: all but the one it stopped at.
+TEST(Extend, TheListNamesEveryEventBeforeAFileSizeLimit) {
+  const fs::path work = fresh_directory("size-limit-names");
+  RunOptions options;
+  options.args = answer_options({"--events=100", "--yes"});
+  options.file_size_limit = 8;
+  ASSERT_EQ(run_binary(work, "", options).status, 2);
+  const std::string list = read_file(work / "event/events_to_follow.txt");
+  std::vector<std::string> written;
+  for (const auto& [path, content] : file_tree(work)) {
+    if (path.ends_with(".evt")) written.push_back(path);
+  }
+  ASSERT_GE(written.size(), 2u);
+  EXPECT_EQ(static_cast<std::size_t>(std::count(list.begin(), list.end(), '\n')), written.size() - 1);
+  for (std::size_t k = 0; k + 1 < written.size(); ++k) {
+    std::string name = written[k];
+    std::replace(name.begin(), name.end(), '/', '\\');
+    EXPECT_NE(list.find(chain_line(name)), std::string::npos) << name;
+  }
+  fs::remove_all(work);
+}
+
+// --extend 1 costs the same memory over 20,000 events as over 2,000: one
+// series of 20,000, grown by one, then its list cut to its first 2,000.
+TEST(Extend, PeakMemoryIsFlatInTheLengthOfTheSeries) {
+  const fs::path work = fresh_directory("extend-memory");
+  ASSERT_EQ(run_in(work, answer_options({"--events=20000", "--start=1200 01 01 00", "--yes", "--quiet"})).status, 0);
+  RunOptions options;
+  options.args = {"--extend", "1", "--yes", "--quiet"};
+  options.event_dir = false;
+  options.measure_memory = true;
+  const BinaryRun longer = run_binary(work, "", options);
+  EXPECT_EQ(longer.status, 0) << longer.err;
+  const std::string list = read_file(work / "event/events_to_follow.txt");
+  std::ofstream(work / "event/events_to_follow.txt", std::ios::binary) << list.substr(0, 2000 * 75);
+  const BinaryRun shorter = run_binary(work, "", options);
+  EXPECT_EQ(shorter.status, 0) << shorter.err;
+  EXPECT_GT(shorter.peak_kib, 0);
+  EXPECT_LT(longer.peak_kib - shorter.peak_kib, 2 * 1024)
+      << "KiB: " << shorter.peak_kib << " over 2,000 events, " << longer.peak_kib << " over 20,000";
+  fs::remove_all(work);
+}
+
 }  // namespace
 }  // namespace serigen::test
