@@ -119,21 +119,30 @@ bool same_designation(std::string_view a, std::string_view b) {
 #endif
 }
 
-// "event 1", "events 1 to 3, 5 and 7", with at most a few ranges named.
+// "event 1", "events 1 and 2", "events 1 to 3, 5 and 7": at most a few
+// ranges named, then how many more events.
 std::string events_text(const std::vector<std::pair<std::int64_t, std::int64_t>>& ranges) {
   constexpr std::size_t kNamed = 6;
+  std::vector<std::string> items;
   std::int64_t total = 0;
-  for (const auto& [from, to] : ranges) total += to - from + 1;
-  std::string text = total == 1 ? "event " : "events ";
   std::int64_t named = 0;
-  for (std::size_t i = 0; i < ranges.size() && i < kNamed; ++i) {
-    const auto [from, to] = ranges[i];
-    if (i > 0) text += i + 1 == ranges.size() ? " and " : ", ";
-    text += std::to_string(from);
-    if (to > from) text += (to == from + 1 ? ", " : " to ") + std::to_string(to);
+  for (const auto& [from, to] : ranges) {
+    total += to - from + 1;
+    if (items.size() >= kNamed) continue;
     named += to - from + 1;
+    if (to == from + 1) {
+      items.push_back(std::to_string(from));
+      items.push_back(std::to_string(to));
+    } else {
+      items.push_back(std::to_string(from) + (to > from ? " to " + std::to_string(to) : ""));
+    }
   }
-  if (named < total) text += " and " + std::to_string(total - named) + " more";
+  if (named < total) items.push_back(std::to_string(total - named) + " more");
+  std::string text = total == 1 ? "event " : "events ";
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += i + 1 == items.size() ? " and " : ", ";
+    text += items[i];
+  }
   return text;
 }
 
@@ -183,15 +192,15 @@ class Checker {
     return static_cast<std::uint32_t>(devices_.size() - 1);
   }
 
-  // A record per event, made room for at once: growing the records as the
-  // list is read would hold them twice over while they move.
+  // A record per event file, made room for at once: growing the records as
+  // the list is read would hold them twice over while they move.
   void reserve() {
     ChainListReader list;
     std::string line;
-    std::size_t lines = 0;
-    while (list.next(line)) lines += strip_blanks(line).empty() ? 0 : 1;
-    listed_.reserve(lines);
-    reached_.reserve(lines);
+    std::size_t paths = 0;
+    while (list.next(line)) paths += event_path_parts(strip_blanks(line)) ? 1 : 0;
+    listed_.reserve(paths);
+    reached_.reserve(paths);
   }
 
   // The first pass: every line, and the file of every line that names one.
@@ -563,7 +572,9 @@ class Checker {
       if (text.empty()) continue;
       if (auto at = paths.find(++event); at != paths.end()) at->second = text;
     }
-    for (const auto& [a, b] : pairs) {
+    for (const auto& pair : pairs) {
+      const std::int64_t a = pair.first;
+      const std::int64_t b = pair.second;
       const std::string& first = paths[a];
       const std::string& second = paths[b];
       if (first == second) continue;
@@ -586,17 +597,17 @@ class Checker {
     const AnswerSet& series = sets_[*reference_];
     for (const Question& q : kQuestions) {
       if (!compared(q)) continue;
-      std::map<std::string, std::pair<AnswerValue, std::vector<std::pair<std::int64_t, std::int64_t>>>> values;
+      using Ranges = std::vector<std::pair<std::int64_t, std::int64_t>>;
+      std::map<std::string, std::pair<AnswerValue, Ranges>> values;
       for (std::size_t i = 0; i < sets_.size(); ++i) {
         if (i == *reference_ || !differ(sets_[i], series, q)) continue;
         const AnswerValue value = answer_of(sets_[i].answers, q);
-        auto& [kept, events] =
-            values.try_emplace(answer_text(q, value), value, std::vector<std::pair<std::int64_t, std::int64_t>>{})
-                .first->second;
+        Ranges& events = values.try_emplace(answer_text(q, value), value, Ranges{}).first->second.second;
         events.insert(events.end(), sets_[i].events.begin(), sets_[i].events.end());
       }
       for (auto& [text, entry] : values) {
-        auto& [value, events] = entry;
+        const AnswerValue& value = entry.first;
+        auto& events = entry.second;
         std::sort(events.begin(), events.end());
         std::string label(q.key);
         std::replace(label.begin(), label.end(), '-', ' ');

@@ -118,12 +118,26 @@ TEST(Check, ATableOfSeries) {
        "the series of 5 events from 2010 06 15 00 to 2010 10 01 00 is broken: 1 event that is not the next of the "
        "series",
        "   event 3: event\\20100701.evt repeats the event before it: the series has event\\20100801.evt after it"},
+      {"another start hour",
+       [](const fs::path& w) {
+         edit(w / "event/20100701.evt", ":hour                         00", ":hour                         06");
+       },
+       3, kFour + " is broken: 1 event that is not the next of the series",
+       "   event 2: event\\20100701.evt starts at hour 06 where the series starts at 00"},
       {"other answers in one event",
        [](const fs::path& w) {
          edit(w / "event/20100701.evt", ":deltat_report                    1", ":deltat_report                   24");
        },
        0, kFour + " is whole; differences: 1 answer that differs from the series'",
        "   report step 24 in event 2 of 4; the series has 1"},
+      {"two sets of answers, two events each: the last event's",
+       [](const fs::path& w) {
+         for (const char* file : {"event/20100615.evt", "event/20100701.evt"}) {
+           edit(w / file, ":deltat_report                    1", ":deltat_report                   24");
+         }
+       },
+       0, kFour + " is whole; differences: 1 answer that differs from the series'",
+       "   report step 24 in events 1 and 2 of 4; the series has 1"},
       {"a hand-edited line",
        [](const fs::path& w) {
          edit(w / "event/20100701.evt", ":rainconvfactor                1.00", ":rainconvfactor                2.00");
@@ -192,6 +206,7 @@ TEST(Check, JsonHoldsEveryProblem) {
   ASSERT_EQ(run_in(work, answer_options({"--events=6", "--yes"})).status, 0);
   fs::remove(work / "event/20100701.evt");
   edit(work / "event/20100801.evt", ":rainconvfactor                1.00", ":rainconvfactor                2.00");
+  edit(work / "event/20100801.evt", ":tempscalefactor               0.00", ":tempscalefactor               0.50");
   edit(work / "event/20100801.evt", ":deltat_report                    1", ":deltat_report                    3");
   edit(work / kList, chain_line("event\\20101001.evt"), "");
   const BinaryRun run = run_in(work, {"--check", "--json"});
@@ -206,7 +221,7 @@ TEST(Check, JsonHoldsEveryProblem) {
   const std::map<std::string, int> counts = {{"missing_event_file", 1},
                                              {"not_the_next_event", 1},
                                              {"other_answers", 1},
-                                             {"unwritten_line", 1},
+                                             {"unwritten_line", 2},
                                              {"unlisted_event_file", 1}};
   std::size_t total = 0;
   for (const auto& [kind, n] : doc["counts"].items()) {
@@ -215,7 +230,7 @@ TEST(Check, JsonHoldsEveryProblem) {
   }
   ASSERT_EQ(doc["problems"].size(), total);
   std::map<std::string, nlohmann::ordered_json> by_kind;
-  for (const auto& p : doc["problems"]) by_kind[p["kind"]] = p;
+  for (const auto& p : doc["problems"]) by_kind.try_emplace(p["kind"], p);  // the first of each kind
   EXPECT_EQ(by_kind["missing_event_file"]["event"], 2);
   EXPECT_EQ(by_kind["missing_event_file"]["breaks"], true);
   EXPECT_EQ(by_kind["not_the_next_event"]["how"], "gap");
