@@ -106,5 +106,38 @@ inputs_run
 echo "== peak memory"
 peak_memory 9000
 peak_memory 90000
+# A series read back: --check over 90,000 monthly events (from 1010, so that
+# they end before the year 9999), and --extend 1 over 9,000 and over 90,000,
+# each rep over the same series (the event it added removed again).
+series_reading() {
+  local dir="$work/reading-$1"
+  rm -rf "$dir" && mkdir -p "$dir/event"
+  printf 'na\n%s\n1\n1010 06 15 00\n1\ny\n1.0\ny\n2.5\ny\ny\ny\ny\ny\ny\ngr10k\n\n\n' "$1" > "$dir.answers"
+  "$bin/bench/bench_time" "$dir" "$dir.answers" /dev/null "$bin/serigen" > /dev/null
+  cp "$dir/event/events_to_follow.txt" "$dir.list"
+  local check_times=() check_rss=0 extend_times=() extend_rss=0 t rss
+  for ((i = 0; i < reps; i++)); do
+    if [ "$1" -ge 90000 ]; then
+      read -r t rss < <("$bin/bench/bench_time" "$dir" /dev/null /dev/null "$bin/serigen" --check --quiet)
+      check_times+=("$t")
+      [ "$rss" -gt "$check_rss" ] && check_rss=$rss
+    fi
+    read -r t rss < <("$bin/bench/bench_time" "$dir" /dev/null /dev/null "$bin/serigen" --extend 1 --yes --quiet)
+    extend_times+=("$t")
+    [ "$rss" -gt "$extend_rss" ] && extend_rss=$rss
+    rm -f "$dir/$(tail -n 1 "$dir/event/events_to_follow.txt" | tr -d ' \r' | tr '\\' '/')"
+    cp "$dir.list" "$dir/event/events_to_follow.txt"
+  done
+  if [ ${#check_times[@]} -gt 0 ]; then
+    printf '%s\n' "${check_times[@]}" | median | awk -v n="$1" -v r="$check_rss" \
+      '{printf "--check, %6d monthly  %8.0f ms  peak memory %.1f MB\n", n, $1*1000, r/1024}'
+  fi
+  printf '%s\n' "${extend_times[@]}" | median | awk -v n="$1" -v r="$extend_rss" \
+    '{printf "--extend 1, %6d monthly  %8.0f ms  peak memory %.1f MB\n", n, $1*1000, r/1024}'
+  rm -rf "$dir" "$dir.answers" "$dir.list"
+}
+echo "== a series read back"
+series_reading 9000
+series_reading 90000
 echo "== formatting"
 "$bin/bench/bench_format" --benchmark_min_time=0.2
