@@ -119,7 +119,9 @@ std::string zsh(const std::vector<CompletedOption>& options) {
   std::string text =
       "#compdef serigen\n# zsh completion for serigen; made by: serigen --completions zsh\n_arguments \\\n";
   for (const CompletedOption& o : options) {
-    std::string spec = "[" + escaped(o.help, "\\[]:", "\\") + "]";
+    std::string spec = "[";
+    spec += escaped(o.help, "\\[]:", "\\");
+    spec += ']';
     switch (o.value) {
       case ValueKind::Words:
         spec += ":value:(" + joined(o.words, " ") + ")";
@@ -136,12 +138,17 @@ std::string zsh(const std::vector<CompletedOption>& options) {
       case ValueKind::None:
         break;
     }
-    // -C and --directory exclude each other: '(-C --directory)'{-C,--directory}'[...]'.
-    text += "  " +
-            (o.names.size() > 1 ? single_quoted("(" + joined(o.names, " ") + ")") + "{" + joined(o.names, ",") + "}" +
-                                      single_quoted(spec)
-                                : single_quoted(o.names[0] + spec)) +
-            " \\\n";
+    text += "  ";
+    if (o.names.size() > 1) {
+      // -C and --directory exclude each other: '(-C --directory)'{-C,--directory}'[...]'.
+      std::string exclusion = "(";
+      exclusion += joined(o.names, " ");
+      exclusion += ')';
+      text += single_quoted(exclusion) + "{" + joined(o.names, ",") + "}" + single_quoted(spec);
+    } else {
+      text += single_quoted(o.names[0] + spec);
+    }
+    text += " \\\n";
   }
   return text + "  '*:answers:_files'\n";
 }
