@@ -5,7 +5,7 @@ execute_process(COMMAND "${SERIGEN}" --completions powershell
                 OUTPUT_VARIABLE text ERROR_VARIABLE error RESULT_VARIABLE status)
 if(NOT status EQUAL 0 OR text STREQUAL "")
   string(STRIP "${error}" error)
-  message(FATAL_ERROR "serigen.ps1 cannot be made: ${SERIGEN} --completions powershell ended with ${status}: ${error}")
+  message(FATAL_ERROR "serigen.ps1 cannot be made: ${SERIGEN} --completions powershell failed (status ${status}) ${error}")
 endif()
 string(REPLACE "\r\n" "\n" text "${text}")
 string(REPLACE "\n" "\r\n" text "${text}")
