@@ -114,13 +114,15 @@ std::string bash(const std::vector<CompletedOption>& options) {
 }
 
 // zsh: one _arguments spec per option; in the description within [ ],
-// `\`, `[`, `]` and `:` are taken literally only behind a backslash.
+// `\`, `[` and `]` are taken literally only behind a backslash (an
+// unescaped bracket makes _arguments refuse the whole spec); a colon
+// needs nothing there.
 std::string zsh(const std::vector<CompletedOption>& options) {
   std::string text =
       "#compdef serigen\n# zsh completion for serigen; made by: serigen --completions zsh\n_arguments \\\n";
   for (const CompletedOption& o : options) {
     std::string spec = "[";
-    spec += escaped(o.help, "\\[]:", "\\");
+    spec += escaped(o.help, "\\[]", "\\");
     spec += ']';
     switch (o.value) {
       case ValueKind::Words:

@@ -36,11 +36,13 @@ std::string script_of(const std::string& shell) {
 
 bool installed(const std::string& shell) { return std::system(("command -v " + shell + " > /dev/null").c_str()) == 0; }
 
-// A working directory with a file and a directory whose names hold blanks,
-// a quote and a `$`, and the completion script of `shell` beside it.
+// A working directory with files and a directory whose names hold blanks,
+// a quote and a `$` (a file begins as the directory does), and the
+// completion script of `shell` beside it.
 fs::path completion_directory(const std::string& shell) {
   fs::path dir = fresh_directory(shell + "-completion");
   fs::create_directories(dir / "work" / "Grand River");
+  std::ofstream(dir / "work" / "Grand River.toml") << "events = 3\n";
   std::ofstream(dir / "work" / "my run.toml") << "events = 3\n";
   std::ofstream(dir / "work" / "it's $HOME.toml") << "events = 3\n";
   std::ofstream(dir / "script") << script_of(shell);
