@@ -158,12 +158,14 @@ TEST(Completions, ZshCompletesEveryNameWholeAndShowsEachDescription) {
   fs::create_directory(dir / "functions");
   fs::rename(dir / "script", dir / "functions" / "_serigen");
   // The completion system as a user's ~/.zshrc starts it, with the script
-  // where zsh looks for completion functions.
+  // where zsh looks for completion functions; a list that fits the screen
+  // is shown without asking (LISTMAX=0), however many options there are.
   std::ofstream(dir / ".zshrc") << "fpath=(" + (dir / "functions").string() +
                                        " $fpath)\n"
                                        "autoload -Uz compinit && compinit -u -D\n"
                                        "dump() { print -r -- \"<<$BUFFER>>\"; exit }\n"
                                        "zle -N dump && bindkey '^X^P' dump\n"
+                                       "LISTMAX=0\n"
                                        "PS1='READY> '\n";
   const std::vector<std::string> zsh = {"zsh", "-d", "-i"};
   const std::vector<std::string> env = {"ZDOTDIR=" + dir.string()};
@@ -173,7 +175,7 @@ TEST(Completions, ZshCompletesEveryNameWholeAndShowsEachDescription) {
   // ^D lists the options with their descriptions, each as written.
   const std::string listed = typed_at_a_terminal(zsh, dir / "work", env, "serigen -\x04\x18\x10");
   for (const std::string described : {
-           "-- with --plan or --inputs: one JSON document on standard output",
+           "-- snow melt routines: y, n, or empty for no answer",
            "-- add N events to the series that event\\events_to_follow.txt names, with its answers",
            "-- name of the basin's shd and par files, e.g. gr10k (at most 8 bytes, no blanks)",
            "-- start of the first event, e.g. \"2010 06 15 00\" or \"2010 6 15\"",
@@ -199,7 +201,7 @@ TEST(Completions, FishCompletesEveryNameWholeAndShowsEachDescription) {
       {"serigen --directory=Gr", "--directory=Grand River/\tDirectory\n"},
       // -q takes no value, so fish offers the short options to follow it.
       {"serigen -q", "-qC\twork in DIR, as if started there\n-qh\tshow this help and end (also /? and -?)\n"},
-      {"serigen --j", "--json\twith --plan or --inputs: one JSON document on standard output\n"},
+      {"serigen --mon", "--months\tmonths per event: 1 (monthly events) or 12 (yearly events)\n"},
       {"serigen --ext",
        "--extend\tadd N events to the series that event\\events_to_follow.txt names, with its answers\n"},
       {"serigen --bas", "--basin\tname of the basin's shd and par files, e.g. gr10k (at most 8 bytes, no blanks)\n"},
