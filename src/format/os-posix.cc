@@ -98,7 +98,7 @@ int open_for_lock(const std::string& path, int& fd) { return open_fd(path, O_RDO
 int write_all(int fd, std::string_view data) {
   if (int code = 0; injected_failure(Call::Write, code)) {
     // As a full disk does: the first part goes out, then the write fails.
-    if (!data.empty()) (void)::write(fd, data.data(), data.size() / 2);
+    [[maybe_unused]] const ssize_t half = data.empty() ? 0 : ::write(fd, data.data(), data.size() / 2);
     return code;
   }
   while (!data.empty()) {
