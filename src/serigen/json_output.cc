@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "format/file_unit.h"
+#include "serigen/inputs.h"
 
 namespace serigen {
 
@@ -33,7 +34,7 @@ std::string iso_date(const Date& d) {
   return text;
 }
 
-std::string json_document(const JsonContent& c) {
+std::string json_document(const JsonContent& c, std::vector<std::string>& unreadable) {
   using nlohmann::ordered_json;
   ordered_json doc;
   doc["version"] = 1;
@@ -54,16 +55,31 @@ std::string json_document(const JsonContent& c) {
   doc["events"] = std::move(events);
   doc["chain_list"] = {{"now", c.list_now}, {"after", std::move(after)}};
   if (c.inputs != nullptr) {
+    InputsReport counts;
     ordered_json inputs = ordered_json::array();
-    for (const EventInputs& e : c.inputs->events) {
+    unreadable = walk_inputs(*c.series, *c.inputs, [&](const SeriesEvent& e, const std::vector<DataFileSeen>& seen) {
+      count_event_inputs(counts, seen);
       ordered_json files = ordered_json::array();
-      for (const auto& [named, there] : e.files) {
-        files.push_back({{"keyword", named.keyword}, {"file", named.path}, {"there", there}});
+      for (const DataFileSeen& f : seen) {
+        ordered_json file = {
+            {"keyword", f.named.keyword}, {"file", f.named.path}, {"there", f.at.found == Found::There}};
+        if (f.at.found != Found::There) file["reason"] = std::string(missing_reason_word(f.at.found));
+        if (f.at.found == Found::Unreadable) file["error"] = unreadable_reason(f.at);
+        files.push_back(std::move(file));
       }
       inputs.push_back({{"number", e.number}, {"files", std::move(files)}});
-    }
+    });
     doc["inputs"] = std::move(inputs);
-    doc["unreadable_directories"] = c.inputs->unreadable;
+    doc["unreadable_directories"] = unreadable;
+    ordered_json keywords = ordered_json::array();
+    for (const KeywordInputs& k : counts.keywords) {
+      keywords.push_back({{"keyword", k.keyword},
+                          {"directory", k.directory},
+                          {"named", k.paths},
+                          {"there", k.there},
+                          {"missing", k.missing()}});
+    }
+    doc["keywords"] = std::move(keywords);
   }
   // Text that is not UTF-8 (a code page's name) is replaced, never an error.
   return doc.dump(2, ' ', false, ordered_json::error_handler_t::replace);
