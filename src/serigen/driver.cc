@@ -12,7 +12,6 @@
 #include <string_view>
 
 #include "format/file_unit.h"
-#include "format/line_reader.h"
 #include "format/os.h"
 #include "serigen/answer_file.h"
 #include "serigen/answers.h"
@@ -192,18 +191,6 @@ void refuse_to_clobber(const Answers& series, std::int64_t listed) {
                     "; nothing was written");
 }
 
-// The chain list's lines now, as text, for --json.
-std::vector<std::string> chain_list_now() {
-  std::vector<std::string> lines;
-  std::string text;
-  if (read_whole_file(native_path(kChainListPath), kMaxChainListBytes, text) != 0) return lines;
-  for_each_line(text, [&](std::string_view line) {
-    line = strip_blanks(line);
-    if (!line.empty()) lines.emplace_back(line);
-  });
-  return lines;
-}
-
 // --plan and --inputs: the answers, then the series as a table, the data
 // files it names (as a table, or the paths of the missing ones), or both as
 // one JSON document; nothing is written but the answer file of
@@ -225,11 +212,7 @@ void look(Console& con, const RunOptions& options, const GivenAnswers& given, st
   };
   const auto say_line = [&](const std::string& line) { say_as_is(con, line); };
   if (options.json) {
-    std::vector<std::string> unreadable;
-    const std::string document =
-        json_document({&series, listed, chain_list_now(), options.inputs ? &answers : nullptr}, unreadable);
-    warn_unreadable(unreadable);
-    say_as_is(con, document);
+    warn_unreadable(json_document({&series, listed, options.inputs ? &answers : nullptr}, say_line));
   } else if (options.missing) {
     warn_unreadable(for_each_missing_path(series, answers, say_line));
   } else {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -124,6 +125,8 @@ TEST(Inputs, JsonSaysWhyEachFileIsMissing) {
   const BinaryRun run = run_with(work, with_options(kFiveEvents, {"--inputs", "--json"}));
   ASSERT_EQ(run.status, 0) << run.err;
   const auto doc = nlohmann::ordered_json::parse(run.out);
+  // Written a piece at a time, the document is the one a whole dump gives.
+  EXPECT_EQ(doc.dump(2) + "\n", run.out);
   std::vector<std::string> fields;
   for (const auto& [key, value] : doc.items()) fields.push_back(key);
   EXPECT_EQ(fields, (std::vector<std::string>{"version", "events", "chain_list", "inputs", "unreadable_directories",
@@ -157,6 +160,14 @@ TEST(Inputs, JsonSaysWhyEachFileIsMissing) {
                 {{"keyword", ":basinfilename"}, {"directory", "basin\\"}, {"named", 1}, {"there", 0}, {"missing", 1}}));
   EXPECT_EQ(doc["keywords"].size(), 36u);
 
+  // A write that fails part-way through the document is a write error.
+  RunOptions full;
+  full.args = with_options(kFiveEvents, {"--events=40", "--inputs", "--json"});
+  full.event_dir = false;
+  full.stdout_to_dev_full = true;
+  const BinaryRun failed = run_binary(work, "", full);
+  EXPECT_EQ(failed.status, 2);
+  EXPECT_EQ(failed.err, "serigen: write error (unit 6, file console output): No space left on device\n");
   fs::remove_all(work);
 }
 
@@ -218,6 +229,7 @@ TEST(Inputs, JsonHoldsWhatTheDirectoryHolds) {
     const BinaryRun run = run_with(work, args);
     ASSERT_EQ(run.status, 0) << run.err;
     const auto doc = nlohmann::ordered_json::parse(run.out);
+    EXPECT_EQ(doc.dump(2) + "\n", run.out);
     EXPECT_EQ(doc.begin().key(), "version");
     EXPECT_EQ(doc["version"], 1);
     ASSERT_EQ(doc["events"].size(), 4u);
@@ -249,6 +261,7 @@ TEST(Inputs, PlanAsJsonAndWhatJsonRefuses) {
   BinaryRun run = run_with(work, {"--extend", "2", "--plan", "--json"});
   ASSERT_EQ(run.status, 0) << run.err;
   const auto doc = nlohmann::ordered_json::parse(run.out);
+  EXPECT_EQ(doc.dump(2) + "\n", run.out);
   ASSERT_EQ(doc["events"].size(), 2u);
   EXPECT_EQ(doc["events"][0]["number"], 3);
   EXPECT_EQ(doc["events"][0]["now"], "absent");
@@ -261,6 +274,13 @@ TEST(Inputs, PlanAsJsonAndWhatJsonRefuses) {
   const auto grown = nlohmann::ordered_json::parse(run.out);
   ASSERT_EQ(grown["inputs"].size(), 4u);
   EXPECT_EQ(grown["inputs"][3]["files"][22]["file"], "radcl\\20100901_CaPA_pcp.r2c");
+  // Arrays left empty close as a whole dump closes them.
+  run = run_with(work, capa_series({"--events=0", "--plan", "--json"}));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto empty = nlohmann::ordered_json::parse(run.out);
+  EXPECT_EQ(empty.dump(2) + "\n", run.out);
+  EXPECT_TRUE(empty["events"].empty());
+  EXPECT_EQ(empty["chain_list"]["now"].size(), 2u);
 
   run = run_with(work, {"--plan", "--json", "--events=1"});
   EXPECT_EQ(run.status, 2);
@@ -273,6 +293,41 @@ TEST(Inputs, PlanAsJsonAndWhatJsonRefuses) {
   EXPECT_EQ(run.err, "serigen: --json goes with --plan, --inputs or --check; see serigen --help\n");
   fs::remove_all(work);
 }
+
+// Memory flat in the length of the series, for every way of looking at
+// it: a run over 20,000 events peaks within 2 MB of one over 2,000.
+class FlatMemory : public testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(FlatMemory, TwentyThousandEventsTakeNoMoreThanTwoThousand) {
+  // The sanitizers hold freed memory back for later checks; here they hold
+  // none, so that the peak is what the run itself keeps.
+  const char* before = std::getenv("ASAN_OPTIONS");
+  const std::string kept = before != nullptr ? before : "";
+  ::setenv("ASAN_OPTIONS", (kept + (kept.empty() ? "" : ":") + "quarantine_size_mb=0").c_str(), 1);
+  long peak[2] = {};
+  const int events[2] = {2000, 20000};
+  for (int i = 0; i < 2; ++i) {
+    fs::path work = fresh_directory("flat-memory");
+    RunOptions options;
+    options.args = with_options(answer_options({"--events=" + std::to_string(events[i])}), GetParam());
+    options.measure_memory = true;
+    options.stdout_discarded = true;
+    options.timeout_seconds = 300;  // long series, slow under the sanitizers on a busy machine
+    const BinaryRun run = run_binary(work, "", options);
+    EXPECT_EQ(run.status, 0) << run.err;
+    peak[i] = run.peak_kib;
+    fs::remove_all(work);
+  }
+  before != nullptr ? ::setenv("ASAN_OPTIONS", before, 1) : ::unsetenv("ASAN_OPTIONS");
+  EXPECT_GT(peak[0], 0);
+  EXPECT_LE(peak[1] - peak[0], 2048) << "KiB: " << peak[0] << " for 2,000 events, " << peak[1] << " for 20,000";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FlatMemory,
+                         testing::Values(std::vector<std::string>{"--plan", "--json"},
+                                         std::vector<std::string>{"--inputs"},
+                                         std::vector<std::string>{"--inputs", "--json"},
+                                         std::vector<std::string>{"--missing"}));
 
 }  // namespace
 }  // namespace serigen::test
