@@ -20,6 +20,7 @@
 #include "serigen/event_directory.h"
 #include "serigen/event_writer.h"
 #include "serigen/extension.h"
+#include "serigen/grid.h"
 #include "serigen/inputs.h"
 #include "serigen/json_output.h"
 #include "serigen/name_table.h"
@@ -192,8 +193,8 @@ void refuse_to_clobber(const Answers& series, std::int64_t listed) {
 }
 
 // --plan and --inputs: the answers, then the series as a table, the data
-// files it names (as a table, or the paths of the missing ones), or both as
-// one JSON document; nothing is written but the answer file of
+// files it names (as a table, a grid, or the paths of the missing ones), or
+// both as one JSON document; nothing is written but the answer file of
 // --save-config.
 void look(Console& con, const RunOptions& options, const GivenAnswers& given, std::int64_t listed) {
   // --json and --missing put out nothing but their own lines, and ask nothing.
@@ -230,7 +231,11 @@ void look(Console& con, const RunOptions& options, const GivenAnswers& given, st
         if (line.empty()) return say(con, {});
         say_as_is(con, " " + line);
       };
-      for (const std::string& line : inputs_table(inputs)) say_shown(line);
+      if (options.grid) {
+        draw_grid(series, answers, inputs, con.columns, say_shown);
+      } else {
+        for (const std::string& line : inputs_table(inputs)) say_shown(line);
+      }
       say(con, {});
     }
   }

@@ -327,6 +327,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, FlatMemory,
                          testing::Values(std::vector<std::string>{"--plan", "--json"},
                                          std::vector<std::string>{"--inputs"},
                                          std::vector<std::string>{"--inputs", "--json"},
+                                         std::vector<std::string>{"--inputs", "--grid"},
                                          std::vector<std::string>{"--missing"}));
 
 }  // namespace
