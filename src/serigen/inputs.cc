@@ -131,8 +131,6 @@ std::vector<std::string> walk_inputs(const Series& series, const Answers& answer
       seen.named = std::move(named);
       seen.repeated =
           k < before.size() && before[k].named.keyword == seen.named.keyword && before[k].named.path == seen.named.path;
-      seen.named_above = std::any_of(files.begin(), files.end(),
-                                     [&](const DataFileSeen& f) { return f.named.path == seen.named.path; });
       seen.at = seen.repeated ? before[k].at : look_at_data_file(seen.named.path);
       if (seen.at.unsearchable && !seen.repeated) {
         const std::string directory = directory_of(seen.named.path);
@@ -165,13 +163,11 @@ void count_event_inputs(InputsReport& report, const std::vector<DataFileSeen>& f
     const bool there = f.at.found == Found::There;
     tally.last = f.at;
     if (!first && !f.repeated) tally.one_path = false;
-    if (!f.named_above && !f.repeated) {
-      ++report.paths;
-      report.there += there;
-    }
     if (f.repeated) continue;
     ++tally.paths;
     tally.there += there;
+    ++report.paths;
+    report.there += there;
     if (!there && tally.first_missing.size() < kMissingNamed) tally.first_missing.push_back({f.named.path, f.at});
   }
 }
@@ -217,7 +213,7 @@ std::vector<std::string> for_each_missing_path(const Series& series, const Answe
                                                const std::function<void(const std::string&)>& each) {
   return walk_inputs(series, answers, [&](const SeriesEvent&, const std::vector<DataFileSeen>& files) {
     for (const DataFileSeen& f : files) {
-      if (f.at.found != Found::There && !f.named_above && !f.repeated) each(native_path(f.named.path));
+      if (f.at.found != Found::There && !f.repeated) each(native_path(f.named.path));
     }
   });
 }

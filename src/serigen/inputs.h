@@ -67,8 +67,7 @@ char grid_mark(Found found);
 struct DataFileSeen {
   DataFileNamed named;
   FoundAt at;
-  bool repeated = false;     // the path this keyword named for the event before: counted for it already
-  bool named_above = false;  // a line above names the same path for this event: counted in the totals already
+  bool repeated = false;  // the path this keyword named for the event before: counted already
 };
 
 // Walks the series, looking at every data file that each event file names,
@@ -88,6 +87,8 @@ struct MissingFile {
 // and how many of them are there. A keyword names either the same path for
 // every event (the basin's files) or one path per event, which holds the
 // event's name: comparing each path with the one before counts each once.
+// No two lines of an event file name one path, so the sums over keywords
+// count distinct paths too.
 struct KeywordInputs {
   std::string keyword;
   std::string directory;                   // radcl\ ; empty when the files stand in the working directory
