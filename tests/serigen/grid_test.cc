@@ -103,6 +103,42 @@ TEST(Grid, BlocksOfTwelveEventsSideBySideAsTheWidthAllows) {
        "# there  . missing  d a directory\n"
        "l a dangling link  ? cannot be read\n"
        "there 961 of the 964 data files named; missing 3\n"},
+      // Four blocks with the leading blank, the label and the gaps between
+      // them take 70 columns: at 69 the fourth goes below.
+      {"four years, as wide as four blocks",
+       48,
+       1,
+       {2010, 1, 1, 0},
+       {"radcl\\20130101_met.r2c"},
+       70,
+       "                  2010         2011         2012         2013\n"
+       "                  JFMAMJJASOND JFMAMJJASOND JFMAMJJASOND JFMAMJJASOND\n"
+       ":griddedrainfile  ############ ############ ############ .###########\n"
+       "\n"
+       ":basinfilename #  :parfilename #  :channelparfile #\n"
+       ":pointdatalocations #\n"
+       "# there  . missing  d a directory  l a dangling link\n"
+       "? cannot be read\n"
+       "there 1539 of the 1540 data files named; missing 1\n"},
+      {"four years, one column short of four blocks",
+       48,
+       1,
+       {2010, 1, 1, 0},
+       {"radcl\\20130101_met.r2c"},
+       69,
+       "                  2010         2011         2012\n"
+       "                  JFMAMJJASOND JFMAMJJASOND JFMAMJJASOND\n"
+       ":griddedrainfile  ############ ############ ############\n"
+       "\n"
+       "                  2013\n"
+       "                  JFMAMJJASOND\n"
+       ":griddedrainfile  .###########\n"
+       "\n"
+       ":basinfilename #  :parfilename #  :channelparfile #\n"
+       ":pointdatalocations #\n"
+       "# there  . missing  d a directory  l a dangling link\n"
+       "? cannot be read\n"
+       "there 1539 of the 1540 data files named; missing 1\n"},
       {"yearly, 80 columns",
        14,
        12,
