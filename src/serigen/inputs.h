@@ -50,7 +50,7 @@ struct FoundAt {
 FoundAt look_at_data_file(const std::string& path);
 
 // Why a file that is not there is missing, for the text: "a directory", "a
-// dangling link", "cannot be read (Permission denied)"; empty when it is
+// dangling link", "cannot be read: Permission denied"; empty when it is
 // there or simply absent.
 std::string missing_reason(const FoundAt& at);
 // The system's reason why a file cannot be read: "Permission denied", "not
@@ -103,7 +103,7 @@ struct KeywordInputs {
 struct InputsReport {
   std::int64_t events = 0;
   std::vector<KeywordInputs> keywords;
-  std::int64_t paths = 0;               // distinct paths named by any keyword
+  std::int64_t paths = 0;               // distinct paths named
   std::int64_t there = 0;               // of them, there
   std::vector<std::string> unreadable;  // data directories that cannot be searched
 };
