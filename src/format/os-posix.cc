@@ -2,6 +2,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -116,7 +117,7 @@ int read_some(int fd, char* buffer, std::size_t size, std::size_t& got) {
 int write_all(int fd, std::string_view data) {
   if (int code = 0; injected_failure(Call::Write, code)) {
     // As a full disk does: the first part goes out, then the write fails.
-    if (!data.empty()) (void)::write(fd, data.data(), data.size() / 2);
+    [[maybe_unused]] const ssize_t half = data.empty() ? 0 : ::write(fd, data.data(), data.size() / 2);
     return code;
   }
   while (!data.empty()) {
@@ -305,9 +306,16 @@ void report_closed_pipes() { std::signal(SIGPIPE, SIG_IGN); }
 
 bool is_terminal(int fd) { return ::isatty(fd) == 1; }
 
+int terminal_columns(int fd) {
+  struct winsize size {};
+  return ::isatty(fd) == 1 && ::ioctl(fd, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
+}
+
 bool has_console_window_of_its_own() { return false; }  // a terminal outlives the programs run in it
 
 bool may_write(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+
+int readable_file(const std::string& path) { return ::access(path.c_str(), R_OK) == 0 ? 0 : errno; }
 
 int writable_directory(const std::string& path) { return ::access(path.c_str(), W_OK | X_OK) == 0 ? 0 : errno; }
 

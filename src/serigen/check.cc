@@ -630,14 +630,14 @@ class Checker {
   // them; each missing one breaks the series.
   void look_for_inputs() {
     const Series series(*check_.answers);
-    InputsReport report = find_inputs(series, *check_.answers, false);
+    InputsReport report = find_inputs(series, *check_.answers);
     const std::vector<std::string> table = inputs_table(report);
     for (std::size_t k = 0; k < report.keywords.size(); ++k) {
       const KeywordInputs& keyword = report.keywords[k];
-      if (keyword.there == keyword.named) continue;
+      if (keyword.missing() == 0) continue;
       add(ProblemKind::MissingDataFile,
           [&] { return Problem{.kind = ProblemKind::MissingDataFile, .text = table[k], .what = keyword.keyword}; });
-      check_.counts[static_cast<std::size_t>(ProblemKind::MissingDataFile)] += keyword.missing_names - 1;
+      check_.counts[static_cast<std::size_t>(ProblemKind::MissingDataFile)] += keyword.missing() - 1;
     }
     check_.inputs = std::move(report);
   }

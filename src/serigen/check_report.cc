@@ -62,7 +62,7 @@ std::vector<std::string> check_report(const SeriesCheck& check, bool quiet) {
       ++shown;
     }
     if (row.kind == ProblemKind::MissingDataFile && check.inputs) {
-      lines.push_back("  " + inputs_table(*check.inputs).back());
+      lines.push_back("  " + inputs_totals(*check.inputs));
     } else if (count > shown) {
       lines.push_back("  and " + std::to_string(count - shown) + " more");
     }

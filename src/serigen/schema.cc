@@ -94,7 +94,7 @@ ordered_json property(const Question& q) {
       break;
     case AnswerKind::Basin:
       p["type"] = "string";
-      p["pattern"] = "^" + name_pattern(false) + "$";
+      p["pattern"] = std::string("^").append(name_pattern(false)).append("$");
       break;
     case AnswerKind::Count:
       p["type"] = {"integer", "string"};

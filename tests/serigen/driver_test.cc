@@ -255,7 +255,9 @@ TEST(Driver, ARunHeldAtItsReadOfTheChainListKeepsOthersOut) {
     EXPECT_EQ(slurp("event/events_to_follow.txt"), four_listed) << other.label;
     for (const auto& entry : fs::directory_iterator("event")) {
       const std::string name = entry.path().filename().string();
-      if (name.ends_with(".evt")) EXPECT_NE(four_listed.find(name), std::string::npos) << other.label << ": " << name;
+      if (name.ends_with(".evt")) {
+        EXPECT_NE(four_listed.find(name), std::string::npos) << other.label << ": " << name;
+      }
     }
   }
 }

@@ -306,8 +306,9 @@ TEST(Check, WithInputsAMissingDataFileBreaks) {
       lines,
       (std::vector<std::string>{
           " the series of 3 events from 2010 06 15 00 to 2010 09 01 00 is broken: 1 missing data file", "",
-          " missing data files:", "   :griddedrainfile              radcl\\  2 of 3  missing: radcl\\20100701_met.r2c",
-          "   107 of the 108 data files named are there; 1 missing"}));
+          " missing data files:",
+          "   :griddedrainfile              radcl\\  there 2 of 3  missing 1: radcl\\20100701_met.r2c",
+          "   there 99 of the 100 data files named; missing 1"}));
   fs::remove_all(work);
 }
 
