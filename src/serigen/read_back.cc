@@ -304,13 +304,14 @@ std::vector<LineDifference> unwritten_lines(EventFileText& file, const FileAnswe
     }
     if (index >= file.lines.size()) {
       add({index + 1, keyword_of(line), "", kept(line),
-           "the file ends here; serigen would write \"" + std::string(strip_blanks(line)) + "\""});
+           "the file ends here; serigen would write \"" + excerpt(strip_blanks(line), kQuotedLine) + "\""});
       return found;
     }
     if (!same_text(file.lines[index], line)) {
       add({index + 1, keyword_of(line), kept(file.lines[index]), kept(line),
            "\"" + excerpt(strip_blanks(file.lines[index]), kQuotedLine) +
-               "\" is not what serigen writes from these answers (\"" + std::string(strip_blanks(line)) + "\")"});
+               "\" is not what serigen writes from these answers (\"" + excerpt(strip_blanks(line), kQuotedLine) +
+               "\")"});
     }
   }
   for (; index < file.lines.size(); ++index) {
