@@ -5,7 +5,6 @@
 #include "serigen/check.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -13,6 +12,7 @@
 #include "format/file_unit.h"
 #include "format/fixed_text.h"
 #include "format/io_error.h"
+#include "format/os.h"
 #include "serigen/answer_rules.h"
 #include "serigen/calendar.h"
 #include "serigen/chain_list.h"
@@ -518,21 +518,20 @@ class Checker {
     std::sort(listed_names_.begin(), listed_names_.end());
     std::vector<std::string> unlisted;
     std::int64_t count = 0;
-    std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator(native_path("event"), ec);
-         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-      std::error_code type;
-      if (!it->is_regular_file(type)) continue;
-      const std::string path = "event\\" + it->path().filename().string();
+    std::string path;
+    os::list_directory(native_path("event"), [&](const os::DirectoryEntry& entry) {
+      path.assign("event\\").append(entry.name);
       const std::optional<EventPath> parts = event_path_parts(path);
-      if (!parts) continue;
+      if (!parts) return;
       const bool ours = parts->designation.empty() ? legacy_naming(*designation_)
                                                    : !legacy_naming(*designation_) &&
                                                          same_designation(parts->designation, designation_->trimmed());
-      if (!ours || std::binary_search(listed_names_.begin(), listed_names_.end(), name_number(parts->name))) continue;
+      if (!ours || std::binary_search(listed_names_.begin(), listed_names_.end(), name_number(parts->name))) return;
+      // An event file: a regular file, or a link to one.
+      if (entry.type != os::EntryType::File && regular_file_at(native_path(path)) != 0) return;
       if (unlisted.size() < kKeptProblems) unlisted.push_back(path);
       ++count;
-    }
+    });
     std::sort(unlisted.begin(), unlisted.end());
     for (const std::string& path : unlisted) {
       add(ProblemKind::Unlisted, 0, path,
