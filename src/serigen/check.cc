@@ -201,6 +201,7 @@ class Checker {
     while (list.next(line)) paths += event_path_parts(strip_blanks(line)) ? 1 : 0;
     listed_.reserve(paths);
     reached_.reserve(paths);
+    if (purpose_ == CheckFor::Check) listed_names_.reserve(paths);
   }
 
   // The first pass: every line, and the file of every line that names one.
@@ -442,9 +443,13 @@ class Checker {
       }
       const std::int32_t months = months_ == 0 ? 1 : months_;
       if (listed.read) check_file_against_calendar(event, path, here, listed, months);
-      if (parts->designation.empty() ? legacy_naming(*designation_)
-                                     : same_designation(parts->designation, designation_->trimmed())) {
-        listed_names_.push_back(name_number(parts->name));
+      // The names the list gives, for the event files it does not name: a
+      // name repeated on the next line is kept once.
+      const std::uint32_t name = name_number(parts->name);
+      if (purpose_ == CheckFor::Check && (listed_names_.empty() || listed_names_.back() != name) &&
+          (parts->designation.empty() ? legacy_naming(*designation_)
+                                      : same_designation(parts->designation, designation_->trimmed()))) {
+        listed_names_.push_back(name);
       }
       previous = here;
       previous_event = event;

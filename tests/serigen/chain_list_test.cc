@@ -1,3 +1,5 @@
+// The chain-list reader: lines as they stand, kept to their bound, and a
+// list too large for any series refused before a byte of it is read.
 #include "serigen/chain_list.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The series worked out event by event, and an event file's path taken back
+// to its number.
 #include "serigen/series.h"
 
 #include <gtest/gtest.h>

@@ -688,12 +688,14 @@ TEST(Extend, TheListNamesEveryEventBeforeAFileSizeLimit) {
 // --extend 1 costs the same memory over 20,000 events as over 2,000: one
 // series of 20,000, grown by one, then its list cut to its first 2,000.
 TEST(Extend, PeakMemoryIsFlatInTheLengthOfTheSeries) {
+  const FreedMemoryNotKept measured;
   const fs::path work = fresh_directory("extend-memory");
   ASSERT_EQ(run_in(work, answer_options({"--events=20000", "--start=1200 01 01 00", "--yes", "--quiet"})).status, 0);
   RunOptions options;
   options.args = {"--extend", "1", "--yes", "--quiet"};
   options.event_dir = false;
   options.measure_memory = true;
+  options.timeout_seconds = 300;  // slow under the sanitizers on a busy machine
   const BinaryRun longer = run_binary(work, "", options);
   EXPECT_EQ(longer.status, 0) << longer.err;
   const std::string list = read_file(work / "event/events_to_follow.txt");

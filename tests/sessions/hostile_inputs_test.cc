@@ -310,6 +310,26 @@ TEST(HostileInputs, DirectoriesThatCannotBeWritten) {
   }
 }
 
+// A run over the chain list that `make_list` leaves, and in `cost_kib` its
+// peak memory less that of the same run over an empty list: what reading
+// the list costs, not the size of the program (which the sanitizers make
+// 40 MB).
+BinaryRun run_over_list(const fs::path& work, const std::vector<std::string>& args,
+                        const std::function<void(const fs::path&)>& make_list, long& cost_kib) {
+  const FreedMemoryNotKept measured;
+  RunOptions options;
+  options.args = args;
+  options.event_dir = false;
+  options.measure_memory = true;
+  options.timeout_seconds = 300;  // slow under the sanitizers on a busy machine
+  write(work / "event/events_to_follow.txt", "");
+  const long empty = run_binary(work, "", options).peak_kib;
+  make_list(work / "event/events_to_follow.txt");
+  const BinaryRun run = run_binary(work, "", options);
+  cost_kib = run.peak_kib - empty;
+  return run;
+}
+
 // A chain list larger than any series serigen writes (here 100 GB, sparse)
 // is refused by its size before a line of it is read: the readers of the
 // series stop with one line; a run that only compares the old list for its
@@ -338,22 +358,18 @@ TEST(HostileInputs, AChainListTooLargeForAnySeries) {
   for (const Case& c : cases) {
     const fs::path work = fresh_directory("huge-list");
     fs::create_directory(work / "event");
-    std::ofstream(work / "event/events_to_follow.txt").close();
-    fs::resize_file(work / "event/events_to_follow.txt", 100ull << 30);
-    RunOptions options;
-    options.args = c.args;
-    options.event_dir = false;
-    options.measure_memory = true;
-    const BinaryRun run = run_binary(work, "", options);
+    long cost = 0;
+    const BinaryRun run = run_over_list(
+        work, c.args, [](const fs::path& list) { fs::resize_file(list, 100ull << 30); }, cost);
     EXPECT_EQ(run.status, c.status) << c.args[0];
     EXPECT_EQ(run.err, c.err) << c.args[0];
-    EXPECT_LT(run.peak_kib, 32L * 1024) << c.args[0];
+    EXPECT_LT(cost, 2 * 1024) << "KiB, " << c.args[0];
     fs::remove_all(work);
   }
 }
 
 // Lists as large as a list may be, of lines no series has: each reader
-// keeps to a line at a time.
+// keeps to a line at a time, whatever the list's size.
 TEST(HostileInputs, ALargeListOfStrangeLinesIsReadInBoundedMemory) {
   const std::vector<std::string> lists = {std::string(8'000'000, 'x'), [] {
                                             std::string list;
@@ -367,14 +383,14 @@ TEST(HostileInputs, ALargeListOfStrangeLinesIsReadInBoundedMemory) {
       RunOptions setup;
       setup.args = answer_options({"--events=1", "--yes"});
       ASSERT_EQ(run_binary(work, "", setup).status, 0);
-      std::ofstream(work / "event/events_to_follow.txt", std::ios::binary) << list;
-      RunOptions options;
-      options.args = args;
-      options.event_dir = false;
-      options.measure_memory = true;
-      const BinaryRun run = run_binary(work, "", options);
+      long cost = 0;
+      const BinaryRun run = run_over_list(
+          work, args, [&](const fs::path& path) { write(path, list); }, cost);
       EXPECT_NE(run.status, 0) << args[0];
-      EXPECT_LT(run.peak_kib, 32L * 1024) << args[0] << ": " << run.err.substr(0, 200);
+      // Less than the 8 MB list itself, which a reader that held it would
+      // take and more: the check's records of the 381,000 events that name
+      // one file are 1.5 MB (5 MB under the sanitizers).
+      EXPECT_LT(cost, 8 * 1024) << "KiB, " << args[0] << ": " << run.err.substr(0, 200);
       fs::remove_all(work);
     }
   }

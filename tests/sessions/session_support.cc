@@ -203,6 +203,17 @@ std::string schema_verdict(const std::string& name, const std::vector<fs::path>&
   return out;
 }
 
+FreedMemoryNotKept::FreedMemoryNotKept() {
+  const char* before = std::getenv("ASAN_OPTIONS");
+  had_ = before != nullptr;
+  before_ = had_ ? before : "";
+  ::setenv("ASAN_OPTIONS", (before_ + (before_.empty() ? "" : ":") + "quarantine_size_mb=0").c_str(), 1);
+}
+
+FreedMemoryNotKept::~FreedMemoryNotKept() {
+  had_ ? ::setenv("ASAN_OPTIONS", before_.c_str(), 1) : ::unsetenv("ASAN_OPTIONS");
+}
+
 std::map<std::string, std::string> file_tree(const fs::path& root) {
   std::map<std::string, std::string> tree;
   if (!fs::exists(root)) return tree;

@@ -61,6 +61,21 @@ bool can_run_as_nobody();
 // Runs the binary in `work` with `answers` on its standard input.
 BinaryRun run_binary(const std::filesystem::path& work, const std::string& answers, const RunOptions& options);
 
+// While one lives, runs under the sanitizers keep no freed memory back
+// for later checks (ASAN_OPTIONS quarantine_size_mb=0), so that a run's
+// peak is what it holds, as in a build without them.
+class FreedMemoryNotKept {
+ public:
+  FreedMemoryNotKept();
+  ~FreedMemoryNotKept();
+  FreedMemoryNotKept(const FreedMemoryNotKept&) = delete;
+  FreedMemoryNotKept& operator=(const FreedMemoryNotKept&) = delete;
+
+ private:
+  bool had_ = false;
+  std::string before_;
+};
+
 // Every file below `root`, by relative path with '/' separators: a regular
 // file maps to its bytes, a link to "-> target".
 std::map<std::string, std::string> file_tree(const std::filesystem::path& root);
