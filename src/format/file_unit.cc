@@ -131,6 +131,7 @@ void FileUnit::write_failed(int code, std::string_view more) {
 
 void FileUnit::write_temporary() {
   int code = os::write_all(temporary_fd_, pending_);
+  if (code == 0) os::written(temporary_fd_, temporary_);
   int closed = os::close(temporary_fd_);
   temporary_fd_ = -1;
   if (code == 0) code = closed;
@@ -192,6 +193,8 @@ void FileUnit::close() {
   open_ = false;
   drop_temporary();  // a new file that got no records is not made
   if (fd_ >= 0) {
+    // Records appended to a file replaced before (the chain list).
+    if (replaced_ && (!had_old_ || old_.regular)) os::written(fd_, target_);
     int code = os::close(fd_);
     fd_ = -1;
     if (code != 0) write_failed(code);

@@ -344,6 +344,13 @@ int end_with(Console& con, std::string_view message, int status) {
 int run_serigen(Console& con, const RunOptions& options, const CommandRunner& run_command) {
   try {
     run(con, options, run_command);
+    // A normal ending means the files are on the disk.
+    if (const int code = os::force_written_files(); code != 0) {
+      return end_with(con,
+                      "serigen: the files of this run could not be forced to the disk (" + os::error_text(code) +
+                          "); they may not survive a power loss: run it again",
+                      kExitIoError);
+    }
     return end_with(con, options.quiet ? "" : "Normal ending", kExitNormal);
   } catch (const ProgramStop& stop) {
     return end_with(con, stop.message, stop.status);
