@@ -267,6 +267,30 @@ TEST(WritePath, AClosedPipeStopsARunThatWritesAndEndsALookQuietly) {
   fs::remove_all(work);
 }
 
+// A run learns what stands at its event paths from one listing of the
+// event directory, holding a few bytes per file named in the series' form:
+// among 50,000 such files its peak memory grows by far less than 2 MB (a
+// name kept as a string each would take more).
+TEST(WritePath, TheListingOfALargeEventDirectoryIsHeldCompactly) {
+  long peak[2] = {};
+  const int files[2] = {0, 50000};
+  for (int k = 0; k < 2; ++k) {
+    fs::path work = fresh_directory("listing-memory");
+    fs::create_directory(work / "event");
+    for (int i = 0; i < files[k]; ++i) std::ofstream(work / "event" / (std::to_string(10000000 + i) + ".evt"));
+    RunOptions options;
+    options.args = kThreeEvents;
+    options.event_dir = false;
+    options.measure_memory = true;
+    const BinaryRun run = run_binary(work, "", options);
+    ASSERT_EQ(run.status, 0) << run.err;
+    peak[k] = run.peak_kib;
+    fs::remove_all(work);
+  }
+  EXPECT_GT(peak[0], 0);
+  EXPECT_LT(peak[1] - peak[0], 2 * 1024) << "KiB: " << peak[0] << " alone, " << peak[1] << " among 50,000 files";
+}
+
 // A re-run looks at each event file once: one the user may not write stops
 // the run there, as the open for writing did, and the others keep their
 // modes.
