@@ -96,13 +96,14 @@ void check_event_directory(bool writing) {
 // Temporary files that an interrupted or killed run left beside event files,
 // of any series: this run holds the lock on the event directory.
 void remove_unfinished_files() {
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(native_path("event"), ec)) {
-    const std::string name = entry.path().filename().string();
-    if (name.size() > kTemporaryEnding.size() && name.ends_with(kTemporaryEnding)) {
-      std::filesystem::remove(entry.path(), ec);
+  const std::string directory = native_path("event");
+  std::vector<std::string> unfinished;
+  os::list_directory(directory, [&](const os::DirectoryEntry& entry) {
+    if (entry.name.size() > kTemporaryEnding.size() && entry.name.ends_with(kTemporaryEnding)) {
+      unfinished.emplace_back(entry.name);
     }
-  }
+  });
+  for (const std::string& name : unfinished) os::remove((std::filesystem::path(directory) / name).string());
 }
 
 template <std::size_t N>
