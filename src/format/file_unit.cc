@@ -229,7 +229,7 @@ std::string no_such_file(std::string_view path) {
   std::error_code ec;
   const std::filesystem::path here = std::filesystem::current_path(ec);
   if (p.is_absolute() || ec) return "no such file";
-  return "no such file in " + here.string();
+  return "no such file in " + shown_name(here.string());
 }
 
 }  // namespace serigen

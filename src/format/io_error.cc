@@ -1,6 +1,7 @@
 // Input/output failures and the escaped, short excerpts that reports quote.
 #include "format/io_error.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "format/utf8.h"
@@ -33,6 +34,17 @@ std::string excerpt(std::string_view text, std::size_t longest) {
   }
   if (at < text.size()) shown += "...";
   return shown;
+}
+
+std::string shown_name(std::string_view name) {
+  if (name.size() <= kLongestQuotedName) return excerpt(name, name.size());
+  std::size_t cut = 0;
+  while (cut < name.size()) {
+    const std::size_t size = std::max<std::size_t>(utf8_char_at(name, cut).size, 1);
+    if (cut + size > kLongestQuotedName) break;
+    cut += size;
+  }
+  return excerpt(name.substr(0, cut), cut) + "...";
 }
 
 void fail_conversion(int unit, std::string file, std::string_view value, ItemKind kind) {

@@ -37,6 +37,12 @@ struct IoFailure {
 // (C1 controls, Unicode spaces, format characters) as \uNNNN.
 std::string excerpt(std::string_view text, std::size_t longest = 40);
 
+// A name that a user gave (a file, a directory, an option's value) as a
+// report quotes it: escaped as excerpt() escapes text, and cut only past
+// its first kLongestQuotedName bytes, at a character's end.
+inline constexpr std::size_t kLongestQuotedName = 200;
+std::string shown_name(std::string_view name);
+
 // A value that cannot be read as the item's kind, quoted in the detail.
 [[noreturn]] void fail_conversion(int unit, std::string file, std::string_view value, ItemKind kind);
 

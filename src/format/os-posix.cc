@@ -100,7 +100,7 @@ int open_for_lock(const std::string& path, int& fd) { return open_fd(path, O_RDO
 int write_all(int fd, std::string_view data) {
   if (int code = 0; injected_failure(Call::Write, code)) {
     // As a full disk does: the first part goes out, then the write fails.
-    if (!data.empty()) (void)::write(fd, data.data(), data.size() / 2);
+    [[maybe_unused]] const ssize_t half = data.empty() ? 0 : ::write(fd, data.data(), data.size() / 2);
     return code;
   }
   while (!data.empty()) {
@@ -377,6 +377,12 @@ void keep_on_interrupt(const std::string& path) {
   for (int k = 0; k < kSlots; ++k) {
     if (slot_used[k] && path == interrupted_temp[k]) slot_used[k] = 0;
   }
+}
+
+std::string executable_path() {
+  char buf[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf);
+  return n > 0 && static_cast<std::size_t>(n) < sizeof buf ? std::string(buf, static_cast<std::size_t>(n)) : "";
 }
 
 std::string error_text(int code) {

@@ -306,6 +306,16 @@ void keep_on_interrupt(const std::string& path) {
   }
 }
 
+std::string executable_path() {
+  wchar_t wide[32768];
+  const DWORD n = ::GetModuleFileNameW(nullptr, wide, 32768);
+  if (n == 0 || n >= 32768) return "";
+  const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(n), nullptr, 0, nullptr, nullptr);
+  std::string path(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+  if (size > 0) ::WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(n), path.data(), size, nullptr, nullptr);
+  return path;
+}
+
 std::string error_text(int code) {
   if (code == kNotAFile) return "a FIFO or socket, not a file";
   return std::strerror(code);

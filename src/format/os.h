@@ -160,6 +160,10 @@ void keep_on_interrupt(const std::string& path);
 
 std::string error_text(int code);
 
+// The path of the running program (UTF-8 text on Windows), or empty where
+// the system cannot say.
+std::string executable_path();
+
 // The failure seam for tests: the n-th call (from 1) of `call` from now on
 // fails with `code`, once; a failed write first writes half its data, as a
 // full disk does. Nothing is injected unless a test asks.

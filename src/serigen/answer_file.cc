@@ -303,10 +303,12 @@ GivenAnswers read_answer_file(const std::string& path, GivenAnswers given) {
   std::string text;
   // One byte past the bound shows a file that is too large.
   const int code = read_whole_file(native_path(path), kMaxAnswerFileBytes + 1, text);
-  if (code == os::kNotAFile) file_error(path, "an answer file must be a regular file");
-  if (code == ENOENT) file_error(path, no_such_file(path));
-  if (code != 0) file_error(path, "cannot read the answer file: " + os::error_text(code));
-  return read_answer_text(text, path, std::move(given));
+  // Reports quote the name as the user gave it, escaped.
+  const std::string name = shown_name(path);
+  if (code == os::kNotAFile) file_error(name, "an answer file must be a regular file");
+  if (code == ENOENT) file_error(name, no_such_file(path));
+  if (code != 0) file_error(name, "cannot read the answer file: " + os::error_text(code));
+  return read_answer_text(text, name, std::move(given));
 }
 
 GivenAnswers read_answer_text(std::string_view text, const std::string& name, GivenAnswers given) {

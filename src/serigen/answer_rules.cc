@@ -183,7 +183,11 @@ void check_months_per_event(std::int32_t months) {
 }
 
 void check_report_step(std::int32_t hours) {
-  if (hours < 1 || hours > 99999) throw Refusal{"a whole number of hours from 1 to 99999", std::to_string(hours)};
+  if (hours < kLeastReportStep || hours > kMostReportStep) {
+    throw Refusal{"a whole number of hours from " + std::to_string(kLeastReportStep) + " to " +
+                      std::to_string(kMostReportStep),
+                  std::to_string(hours)};
+  }
 }
 
 void check_rate(float rate) {
@@ -230,8 +234,8 @@ double exact_number(std::string_view text, std::string_view what) {
 
 YesNo exact_yes_no(std::string_view text) {
   if (text.empty()) return YesNo();
-  if (text == "y" || text == "yes" || text == "true") return YesNo("y");
-  if (text == "n" || text == "no" || text == "false") return YesNo("n");
+  if (std::find(std::begin(kYesWords), std::end(kYesWords), text) != std::end(kYesWords)) return YesNo("y");
+  if (std::find(std::begin(kNoWords), std::end(kNoWords), text) != std::end(kNoWords)) return YesNo("n");
   throw Refusal{"y, n, yes, no, true, false, or empty for no answer", std::string(text)};
 }
 

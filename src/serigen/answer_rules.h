@@ -68,12 +68,21 @@ void check_series_length(const Date& start, std::int32_t events, std::int32_t mo
 void check_months_per_event(std::int32_t months);
 
 // Numbers written into fixed fields: a reporting step of 1 to 99999 hours,
-// a disaggregation rate that fits its five columns.
+// a disaggregation rate that fits its five columns (two decimals: -9.99 to
+// 99.99).
+inline constexpr std::int32_t kLeastReportStep = 1;
+inline constexpr std::int32_t kMostReportStep = 99999;
+inline constexpr double kLeastRate = -9.99;
+inline constexpr double kMostRate = 99.99;
 void check_report_step(std::int32_t hours);
 void check_rate(float rate);
 
 // The rate's field holds two decimals: a rate with more would be rounded.
 bool rounded_by_its_field(double rate);
+
+// The words of a y/n answer given whole; an empty one gives no answer.
+inline constexpr std::string_view kYesWords[] = {"y", "yes", "true"};
+inline constexpr std::string_view kNoWords[] = {"n", "no", "false"};
 
 // Values given whole, by an option or in an answer file.
 std::int32_t exact_whole_number(std::string_view text, std::string_view what);

@@ -3,6 +3,8 @@
 #include "serigen/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <ctime>
 #include <filesystem>
 #include <vector>
 
@@ -10,8 +12,8 @@
 #include "format/io_error.h"
 #include "serigen/answer_file.h"
 #include "serigen/answer_rules.h"
-#include "serigen/completions.h"
 #include "serigen/nearest.h"
+#include "serigen/options.h"
 #include "serigen/own_files.h"
 #include "serigen/questionnaire.h"
 #include "serigen/read_back.h"
@@ -166,43 +168,10 @@ std::string as_typed(const std::string& option, const CLI::App& app, const std::
     const std::string& arg = *at;
     if (arg == option) return option;
     for (const std::string& s : o->get_snames()) {
-      if (arg == "-" + s) return arg;
+      if (arg == "-" + s || (arg.starts_with("-" + s) && arg.size() > 2)) return "-" + s;
     }
   }
   return option;
-}
-
-// The options as completion scripts complete them, from their definitions:
-// a value name of words (y|n, 1|12) completes to those words, FILE to file
-// names, DIR to directories; a flag, which names no value, takes none.
-std::vector<CompletedOption> completed_options(const CLI::App& app) {
-  std::vector<CompletedOption> options;
-  for (const CLI::Option* option : app.get_options()) {
-    if (option->get_positional()) continue;
-    CompletedOption o;
-    for (const std::string& name : option->get_lnames()) o.names.push_back("--" + name);
-    for (const std::string& name : option->get_snames()) o.names.push_back("-" + name);
-    o.help = option->get_description();
-    const std::string type = option->get_type_name();
-    if (type.empty()) {  // every option that takes a value names it
-      o.value = ValueKind::None;
-    } else if (type == "FILE") {
-      o.value = ValueKind::File;
-    } else if (type == "DIR") {
-      o.value = ValueKind::Directory;
-    } else if (type.find('|') != std::string::npos) {
-      o.value = ValueKind::Words;
-      for (std::size_t from = 0; from <= type.size();) {
-        const std::size_t bar = std::min(type.find('|', from), type.size());
-        o.words.push_back(type.substr(from, bar - from));
-        from = bar + 1;
-      }
-    } else {
-      o.value = ValueKind::Typed;
-    }
-    options.push_back(std::move(o));
-  }
-  return options;
 }
 
 // A parse error of the options library, in the program's words.
@@ -238,22 +207,29 @@ std::string usage_text(const CLI::ParseError& e, const CLI::App& app, const std:
 // -C DIR, -CDIR, --directory DIR, --directory=DIR: changes directory before
 // anything else is read.
 void change_directory_first(const std::vector<std::string>& args) {
+  const OptionRow& row = row_of(Option::Directory);
+  const std::string long_name(row.name);
+  const std::string short_name(row.short_name);
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string_view arg = args[i];
     std::string dir;
+    std::string named = short_name;
     if (arg == "--") return;
-    if ((arg == "-C" || arg == "--directory") && i + 1 < args.size()) {
+    if ((arg == short_name || arg == long_name) && i + 1 < args.size()) {
       dir = args[i + 1];
-    } else if (arg.starts_with("--directory=")) {
-      dir = arg.substr(12);
-    } else if (arg.starts_with("-C") && arg.size() > 2) {
-      dir = arg.substr(2);
+      named = std::string(arg);
+    } else if (arg.starts_with(long_name + "=")) {
+      dir = arg.substr(long_name.size() + 1);
+      named = long_name;
+    } else if (arg.starts_with(short_name) && arg.size() > short_name.size()) {
+      dir = arg.substr(short_name.size());
     } else {
       continue;
     }
+    if (dir.empty()) throw UsageError{"serigen: " + named + " needs a value, not an empty one; see serigen --help"};
     std::error_code ec;
     std::filesystem::current_path(native_path(dir), ec);
-    if (ec) throw UsageError{"serigen: -C: cannot work in " + dir + ": " + ec.message()};
+    if (ec) throw UsageError{"serigen: " + named + ": cannot work in " + shown_name(dir) + ": " + ec.message()};
     return;
   }
 }
@@ -274,31 +250,91 @@ bool names_an_option(const CLI::App& app, const std::string& arg) {
 // The arguments as the user meant them where the options library reads
 // them otherwise. It gives an option that takes a value the next argument
 // whatever that is, so `--basin --quiet` would name a basin "--quiet": a
-// value that is one of serigen's options is taken for a forgotten value.
-// And it reads `--basin=` as `--basin` followed by the next argument:
-// `--name=` is the empty value it shows.
+// value that is one of serigen's options is taken for a forgotten value, in
+// `--basin=--quiet` as in `--basin --quiet`. And it reads `--basin=` as
+// `--basin` followed by the next argument: `--name=` is the empty value it
+// shows.
 std::vector<std::string> arguments_as_meant(const CLI::App& app, const std::vector<std::string>& given) {
   std::vector<std::string> args;
+  const auto refuse_option_as_value = [&](const std::string& option, const std::string& value) {
+    if (names_an_option(app, value)) {
+      throw UsageError{"serigen: " + option + " needs a value, not the option " + shown_name(value) +
+                       "; see serigen --help"};
+    }
+  };
   for (std::size_t i = 0; i < given.size(); ++i) {
     const std::string& arg = given[i];
     if (arg == "--") {
       args.insert(args.end(), given.begin() + static_cast<std::ptrdiff_t>(i), given.end());
       break;
     }
-    if (arg.starts_with("--") && arg.ends_with('=') && option_with_value(app, arg.substr(0, arg.size() - 1))) {
-      args.push_back(arg.substr(0, arg.size() - 1));
-      args.emplace_back();
+    const std::size_t eq = arg.find('=');
+    if (arg.starts_with("--") && eq != std::string::npos && option_with_value(app, arg.substr(0, eq))) {
+      refuse_option_as_value(arg.substr(0, eq), arg.substr(eq + 1));
+      args.push_back(arg.substr(0, eq));
+      args.push_back(arg.substr(eq + 1));
       continue;
     }
     args.push_back(arg);
     if (option_with_value(app, arg) == nullptr || i + 1 == given.size()) continue;
-    if (names_an_option(app, given[i + 1])) {
-      throw UsageError{"serigen: " + arg + " needs a value, not the option " + excerpt(given[i + 1]) +
-                       "; see serigen --help"};
-    }
+    refuse_option_as_value(arg, given[i + 1]);
     args.push_back(given[++i]);
   }
   return args;
+}
+
+// The names of a row as the option library takes them: "-q,--quiet".
+std::string library_names(const OptionRow& row) {
+  return row.short_name.empty() ? std::string(row.name) : std::string(row.short_name) + "," + std::string(row.name);
+}
+
+// "bash, zsh, fish or powershell".
+std::string listed_words(std::span<const std::string_view> words) {
+  std::string text;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) text += i + 1 == words.size() ? " or " : ", ";
+    text += words[i];
+  }
+  return text;
+}
+
+// --extend N: a count of events from 1, in decimal digits.
+std::int32_t events_to_add(const std::string& text) {
+  std::int32_t n = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || ec != std::errc() ||
+      end != text.data() + text.size()) {
+    throw UsageError{"serigen: bad value for --extend: expected a whole number of events from 1, not \"" +
+                     shown_name(text) + "\"; see serigen --help"};
+  }
+  if (n < 1) throw UsageError{"serigen: --extend takes a number of events from 1; see serigen --help"};
+  return n;
+}
+
+// --until "YYYY MM", YYYY-MM or now: the month, as its first day at hour 0.
+// A month more than twelve months after this one is taken for a typo:
+// --extend N is there for more.
+Date month_until(const std::string& text) {
+  const std::time_t t = std::time(nullptr);
+  const std::tm* local = std::localtime(&t);
+  const Date now{local->tm_year + 1900, local->tm_mon + 1, 1, 0};
+  Date month = now;
+  if (text != "now") {
+    const bool form = text.size() == 7 && (text[4] == ' ' || text[4] == '-') &&
+                      std::isdigit(static_cast<unsigned char>(text[0])) &&
+                      text.find_first_not_of("0123456789", 5) == std::string::npos &&
+                      text.substr(0, 4).find_first_not_of("0123456789") == std::string::npos;
+    if (form) month = Date{std::stoi(text.substr(0, 4)), std::stoi(text.substr(5, 2)), 1, 0};
+    if (!form || month.month < 1 || month.month > 12 || month.year < 1000) {
+      throw UsageError{"serigen: bad value for --until: expected a month as \"YYYY MM\" or YYYY-MM, or now, not \"" +
+                       shown_name(text) + "\"; see serigen --help"};
+    }
+  }
+  if ((month.year - now.year) * 12 + (month.month - now.month) > 12) {
+    throw UsageError{"serigen: --until " + text + " is more than twelve months after this month (" +
+                     start_text(now).substr(0, 7) + "); to add that many events give --extend N"};
+  }
+  return month;
 }
 
 }  // namespace
@@ -308,45 +344,35 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   RunOptions& options = result.options;
   CLI::App app{kDescription, "serigen"};
   app.footer(help_footer());
-  app.set_help_flag("-h,--help", "show this help and end (also /? and -?)");
-  app.set_version_flag("--version",
-                       "serigen " SERIGEN_VERSION
-                       "\nCopyright (c) 2026 the serigen authors"
-                       "\nLicense MIT: free to use, change and share, with no warranty; see the file LICENSE.",
-                       "show the version, copyright and licence, and end");
   std::vector<std::string> files;
   app.add_option("FILE", files, "answers: an answer file (.toml) or answer lines; - is standard input")->type_name("");
-  std::string config_file;
-  app.add_option("--config", config_file, "take answers from this answer file (TOML, keys as the options)")
-      ->type_name("FILE");
-  std::string directory;
-  app.add_option("-C,--directory", directory, "work in DIR, as if started there")->type_name("DIR");
-  app.add_option("--save-config", options.save_config, "write the answers of this run to FILE as an answer file")
-      ->type_name("FILE");
-  app.add_flag("--yes", options.yes, "show the overwrite warning without pausing");
-  app.add_flag("--no-clobber", options.no_clobber, "refuse to start when an event file of the series exists");
-  app.add_flag("-q,--quiet", options.quiet,
-               "say nothing when all goes well (no banners, confirmations or closing lines); for scheduled tasks");
-  app.add_flag("--plan", options.plan, "show the series and what is there now; write nothing");
-  app.add_flag("--inputs", options.inputs,
-               "show which data files the event files of the series name are there; write nothing");
-  app.add_flag("--json", options.json, "with --plan or --inputs: one JSON document on standard output");
-  std::string from_file;
-  app.add_option("--from", from_file, "take every answer but the number of events and the start from this event file")
-      ->type_name("FILE");
-  auto* extend = app.add_option("--extend", options.extend,
-                                "add N events to the series that event\\events_to_follow.txt names, with its answers")
-                     ->type_name("N");
-  std::string shell;
-  app.add_option("--completions", shell, "print the completion script of a shell (see the README for where it goes)")
-      ->type_name("bash|zsh|fish|powershell");
+  // The table's options, by their rows; each value is kept as given.
+  std::array<std::string, kOptionCount> values;
+  std::array<bool, kOptionCount> flags{};
+  std::array<CLI::Option*, kOptionCount> registered{};
+  for (const OptionRow& row : kOptions) {
+    const std::size_t i = static_cast<std::size_t>(row.id);
+    const std::string help(row.help);
+    if (row.id == Option::Help) {
+      registered[i] = app.set_help_flag(library_names(row), help);
+    } else if (row.id == Option::Version) {
+      registered[i] =
+          app.set_version_flag(library_names(row),
+                               "serigen " SERIGEN_VERSION
+                               "\nCopyright (c) 2026 the serigen authors"
+                               "\nLicense MIT: free to use, change and share, with no warranty; see the file LICENSE.",
+                               help);
+    } else if (row.value_name.empty()) {
+      registered[i] = app.add_flag(library_names(row), flags[i], help);
+    } else {
+      registered[i] = app.add_option(library_names(row), values[i], help)->type_name(std::string(row.value_name));
+    }
+  }
   std::array<std::string, kQuestionCount> texts;
   std::array<CLI::Option*, kQuestionCount> answer_options{};
   for (const Question& q : kQuestions) {
-    std::string help(q.help);
-    if (q.kind == AnswerKind::YesNo) help += ": y, n, or empty for no answer";
-    answer_options[index_of(q)] =
-        app.add_option("--" + std::string(q.key), texts[index_of(q)], help)->type_name(std::string(q.value_name));
+    answer_options[index_of(q)] = app.add_option("--" + std::string(q.key), texts[index_of(q)], question_help(q))
+                                      ->type_name(std::string(q.value_name));
   }
   const std::vector<std::string> given(argv + 1, argv + argc);
   std::vector<std::string> args;
@@ -367,55 +393,75 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
   } catch (const CLI::ParseError& e) {
     throw UsageError{"serigen: " + usage_text(e, app, args) + "; see serigen --help"};
   }
-  if (!shell.empty()) {
-    if (std::find(std::begin(kShells), std::end(kShells), shell) == std::end(kShells)) {
-      throw UsageError{"serigen: --completions takes bash, zsh, fish or powershell, not \"" + excerpt(shell) + "\""};
+  GivenCommandLine cl;
+  for (const OptionRow& row : kOptions) {
+    const std::size_t i = static_cast<std::size_t>(row.id);
+    if (registered[i] == nullptr || registered[i]->count() == 0) continue;
+    cl.options[i] = values[i];
+    if (row.value_name.empty()) continue;
+    // A value is needed wherever one is taken: a file, a directory, a count.
+    if (values[i].empty()) {
+      throw UsageError{"serigen: " + as_typed(std::string(row.name), app, args) +
+                       " needs a value, not an empty one; see serigen --help"};
     }
+    if (!row.words.empty() && std::find(row.words.begin(), row.words.end(), values[i]) == row.words.end()) {
+      throw UsageError{"serigen: " + std::string(row.name) + " takes " + listed_words(row.words) + ", not \"" +
+                       shown_name(values[i]) + "\""};
+    }
+  }
+  const auto value_of = [&](Option id) -> const std::string& { return values[static_cast<std::size_t>(id)]; };
+  const auto has = [&](Option id) { return cl.options[static_cast<std::size_t>(id)].has_value(); };
+  if (has(Option::Completions)) {
     result.print_only = true;
-    result.text = completion_script(shell, completed_options(app));
+    result.text = completion_script(value_of(Option::Completions), completed_options());
     return result;
   }
+  if (has(Option::Schema)) {
+    result.print_only = true;
+    result.text = schema_text(value_of(Option::Schema));
+    return result;
+  }
+  std::string config_file = value_of(Option::Config);
+  const std::string& from_file = value_of(Option::From);
   if (files.size() > 1) {
-    throw UsageError{"serigen: one answer file at a time, not " + files[0] + " and " + files[1] +
-                     "; see serigen --help"};
+    throw UsageError{"serigen: one answer file at a time, not " + shown_name(files[0]) + " and " +
+                     shown_name(files[1]) + "; see serigen --help"};
   }
   if (!files.empty()) {
     const std::string& file = files[0];
     if (is_event_file(file)) {
-      throw UsageError{"serigen: " + file + " is an event file, not answers; to take the answers from it give --from " +
-                       file + ", to add events to its series give --extend N"};
+      throw UsageError{"serigen: " + shown_name(file) +
+                       " is an event file, not answers; to take the answers from it give --from " + shown_name(file) +
+                       ", to add events to its series give --extend N"};
     }
     if (ends_with_any_case(file, ".toml")) {
       if (!config_file.empty()) {
-        throw UsageError{"serigen: two answer files, " + file + " and --config " + config_file +
-                         "; give one; see serigen --help"};
+        throw UsageError{"serigen: two answer files, " + shown_name(file) + " and --config " +
+                         shown_name(config_file) + "; give one; see serigen --help"};
       }
       config_file = file;
     } else if (file != "-") {
       result.answer_lines = file;
     }
   }
-  if (extend->count() > 0) {
-    if (options.extend < 1) throw UsageError{"serigen: --extend takes a number of events from 1; see serigen --help"};
-    std::string fixed;
-    for (const Question& q : kQuestions) {
-      if (answer_options[index_of(q)]->count() > 0) fixed = "--" + std::string(q.key);
-    }
-    if (!from_file.empty()) fixed = "--from";
-    if (!config_file.empty()) fixed = "an answer file";
-    if (!result.answer_lines.empty()) fixed = "answer lines";
-    if (fixed == "--events") {
-      throw UsageError{
-          "serigen: --extend takes every answer from the series, so --events cannot be given with it; "
-          "to add " +
-          texts[index_of(*find_question("events"))] + " events give --extend " +
-          texts[index_of(*find_question("events"))]};
-    }
-    if (!fixed.empty()) {
-      throw UsageError{"serigen: --extend takes every answer from the series, so " + fixed +
-                       " cannot be given with it; start a new series to change the answers"};
-    }
+  // The answers given, as the reports of the table's rules name them: the
+  // strongest source first.
+  if (!result.answer_lines.empty()) cl.answers.emplace_back("answer lines");
+  if (!config_file.empty()) cl.answers.emplace_back("an answer file");
+  if (!from_file.empty()) cl.answers.emplace_back("--from");
+  for (auto q = kQuestions.rbegin(); q != kQuestions.rend(); ++q) {
+    if (answer_options[index_of(*q)]->count() > 0) cl.answers.push_back("--" + std::string(q->key));
   }
+  add_implied(cl.options);
+  if (has(Option::Extend) && cl.answers.size() == 1 && cl.answers.front() == "--events") {
+    const std::string& events = texts[index_of(*find_question("events"))];
+    throw UsageError{
+        "serigen: --extend takes every answer from the series, so --events cannot be given with it; to add " +
+        shown_name(events) + " events give --extend " + shown_name(events)};
+  }
+  if (const std::optional<std::string> broken = broken_rule(cl)) throw UsageError{"serigen: " + *broken};
+  if (has(Option::Extend)) options.extend = events_to_add(value_of(Option::Extend));
+  if (has(Option::Until)) options.until = month_until(value_of(Option::Until));
   for (const Question& q : kQuestions) {
     if (answer_options[index_of(q)]->count() == 0) continue;
     const std::string name = "--" + std::string(q.key);
@@ -425,12 +471,19 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
       throw bad_value("", name, r.accepted, r.answer);
     }
   }
-  if (options.json && !options.plan && !options.inputs) {
-    throw UsageError{"serigen: --json goes with --plan or --inputs; see serigen --help"};
-  }
-  bool any_given = !result.answer_lines.empty() || !config_file.empty() || !from_file.empty();
-  for (const Question& q : kQuestions) any_given = any_given || answer_options[index_of(q)]->count() > 0;
-  options.series_of_the_list = options.inputs && options.extend == 0 && !any_given;
+  options.save_config = value_of(Option::SaveConfig);
+  options.directory = value_of(Option::Directory);
+  options.yes = has(Option::Yes);
+  options.no_clobber = has(Option::NoClobber);
+  options.quiet = has(Option::Quiet);
+  options.plan = has(Option::Plan);
+  options.check = has(Option::Check);
+  options.inputs = has(Option::Inputs);
+  options.missing = has(Option::Missing);
+  options.grid = has(Option::Grid);
+  options.json = has(Option::Json);
+  options.series_of_the_list =
+      (options.inputs || options.check) && options.extend == 0 && !options.until && cl.answers.empty();
   if (!options.save_config.empty()) {
     refuse_own_file(options.save_config, files_of_every_run(config_file, result.answer_lines, from_file));
   }

@@ -27,6 +27,7 @@
 #include "serigen/own_files.h"
 #include "serigen/questionnaire.h"
 #include "serigen/run_lock.h"
+#include "serigen/schema.h"
 #include "serigen/scratch.h"
 #include "serigen/series.h"
 #include "serigen/stop.h"
@@ -72,24 +73,27 @@ constexpr std::array<std::string_view, 10> kClosingBanner = {
 };
 
 // The event directory must be there before anything is asked, and writable
-// for a run that writes.
-void check_event_directory(bool writing) {
+// for a run that writes. Reports name it where the user put it; --plan is
+// advice only for a person at a terminal.
+void check_event_directory(const Console& con, const RunOptions& options, bool writing) {
   std::error_code ec;
   const auto status = std::filesystem::status(native_path("event"), ec);
-  const char* what = nullptr;
+  const std::string place = shown_place(options.directory, "event");
+  std::string what;
   if (!std::filesystem::exists(status)) {
-    what = "there is no event directory here";
+    what = "no event directory: " + place + " does not exist";
   } else if (!std::filesystem::is_directory(status)) {
-    what = "event here is not a directory";
+    what = "no event directory: " + place + " is not a directory";
   }
-  if (what != nullptr) {
-    stop_with_message(std::string("serigen: ") + what +
+  if (!what.empty()) {
+    stop_with_message("serigen: " + what +
                       "; run serigen in the model's working directory, which holds a writable event directory "
-                      "(create it with: mkdir event)");
+                      "(create it with: mkdir " + place + ")");
   }
   if (const int code = writing ? os::writable_directory(native_path("event")) : 0; code != 0) {
-    stop_with_message("serigen: the event directory here cannot be written (" + os::error_text(code) +
-                      "); make it writable, or run serigen --plan, which writes nothing");
+    stop_with_message("serigen: the event directory " + place + " cannot be written (" + os::error_text(code) +
+                      "); make it writable" +
+                      (con.interactive ? ", or run serigen --plan, which writes nothing" : ""));
   }
 }
 
@@ -148,7 +152,11 @@ void refuse_one_file_at_two_paths(EventDirectory& event_directory, const Series&
 // an event file of the series.
 void save_answers(const std::string& path, const Answers& answers, const Series& series) {
   refuse_event_file(path, series);
-  const std::string text = answer_file_text(answers);
+  // An editor checks the file against the schema of the serigen that wrote
+  // it, where that schema is installed.
+  const std::string schema = installed_schema_url("answers");
+  const std::string text =
+      (schema.empty() ? "" : "#:schema " + schema + std::string(kFileRecordEnd)) + answer_file_text(answers);
   FileUnit file(kUnitSavedAnswers, path);
   if (int code = file.open(WhenMissing::CreateWithRecords); code != 0) {
     fail_io("open error", kUnitSavedAnswers, path, os::error_text(code));
@@ -234,6 +242,8 @@ void look(Console& con, const RunOptions& options, const GivenAnswers& given, st
 }
 
 void run(Console& con, const RunOptions& options, const CommandRunner& run_command) {
+  // The rows of --check and --until are in the option table before their runs.
+  if (options.check || options.until) stop_with_message("serigen: --check and --until are not in this build yet");
   const bool writes = !options.plan && !options.inputs;
   // A closed pipe at the console stops a run that writes as any failing
   // console write does, at an event boundary with its report; a run that
@@ -244,12 +254,12 @@ void run(Console& con, const RunOptions& options, const CommandRunner& run_comma
     say(con, {});
     say(con, {kSeeInfo});
   }
-  check_event_directory(writes);
+  check_event_directory(con, options, writes);
   for (const std::string& w : options.warnings) warn(con, w);
   // The chain list and the event files are read only under the locks, so
   // that what --extend grows and --no-clobber judges is what is there when
   // the run writes.
-  const RunLocks locks(con, writes ? LockFor::Writing : LockFor::Reading);
+  const RunLocks locks(con, writes ? LockFor::Writing : LockFor::Reading, options.directory);
   if (writes) remove_unfinished_files();
   // --extend: the series that the chain list names gives every answer, and
   // its events are there already. --inputs alone looks at that series.
@@ -364,7 +374,9 @@ int run_serigen(Console& con, const RunOptions& options, const CommandRunner& ru
   } catch (const UnsafeReplace& u) {
     return end_with(con,
                     "serigen: cannot replace " + u.file + " safely: no temporary file can be made in " +
-                        (u.directory.empty() ? std::string("the working directory") : u.directory) + " (" +
+                        (u.directory.empty() && options.directory.empty() ? std::string("the working directory")
+                                                                          : shown_place(options.directory, u.directory)) +
+                        " (" +
                         os::error_text(u.code) + "); it was not changed",
                     kExitIoError);
   } catch (const IoFailure& f) {

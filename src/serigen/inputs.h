@@ -47,9 +47,9 @@ struct KeywordInputs {
   std::string directory;  // radcl\ ; empty when the files stand in the working directory
   std::int64_t there = 0;
   std::int64_t named = 0;
-  std::vector<std::string> first_missing;  // at most three, each once
-  std::int64_t missing_names = 0;          // missing files, a file named by several events counted once
-  std::string last_missing;
+  std::vector<std::string> first_missing{};  // at most three, each once
+  std::int64_t missing_names = 0;            // missing files, a file named by several events counted once
+  std::string last_missing{};
 };
 
 // Per event, for --json: every data file with whether it is there.

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "format/file_unit.h"
+#include "format/io_error.h"
 #include "format/os.h"
 #include "serigen/command_line.h"
 #include "serigen/driver.h"
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
       if (!answer_lines) problem = "it cannot be read";
     }
     if (!problem.empty()) {
-      std::cerr << "serigen: " << name << ": " << problem << '\n' << std::flush;
+      std::cerr << "serigen: " << serigen::shown_name(name) << ": " << problem << '\n' << std::flush;
       return finish(serigen::kExitIoError, may_wait);
     }
   }

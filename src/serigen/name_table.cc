@@ -124,8 +124,15 @@ NameTable build_name_table(const Fixed<8>& basin, const Fixed<8>& designation, c
 }
 
 void overwrite_warning(Console& con, bool pauses, const CommandRunner& run_command, bool quiet, std::string_view note) {
-  if (quiet && !pauses) {
-    refuse_answer_out_of_step(con);
+  // Quiet, the warning is shown only where a person pauses at it; a quiet
+  // run from a file reads its pause lines without a word.
+  if (quiet && (!pauses || !con.interactive)) {
+    if (!pauses) {
+      refuse_answer_out_of_step(con);
+      return;
+    }
+    wait_for_enter(con, run_command, "Hit enter to continue", false);
+    wait_for_enter(con, run_command, "Hit enter to continue", false);
     return;
   }
   for (std::string_view line : kWarning) say(con, {line});

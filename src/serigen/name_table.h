@@ -37,7 +37,7 @@ NameTable build_name_table(const Fixed<8>& basin, const Fixed<8>& designation, c
 // false), shown before the first event file is written.
 // With answers from a file or a pipe and no pauses, a further answer line
 // is refused where the first pause would have read it. When `quiet`, the
-// warning is shown only where it pauses.
+// warning is shown only where it pauses at a terminal.
 // `note`, when not empty, is one more line after the classic ones.
 void overwrite_warning(Console& con, bool pauses, const CommandRunner& run_command, bool quiet = false,
                        std::string_view note = {});

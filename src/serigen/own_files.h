@@ -15,13 +15,6 @@ struct OwnFile {
   std::string role;  // as a report names it, e.g. "the chain list this run writes"
 };
 
-// Whether `path` (as given) and `other` (as the program names it) are one
-// file: for two files that exist, by their identity (device and inode, the
-// file ID on Windows), so another path or a link to it is the same file;
-// otherwise by their paths as the system resolves them (without letter case
-// on Windows).
-bool same_file(const std::string& path, const std::string& other);
-
 // The files every run with these answer sources reads or writes: the answer
 // file, the answer lines, the event file of --from, evt_info.txt, the chain
 // list and the scratch files. Empty sources are left out.
@@ -29,7 +22,12 @@ std::vector<OwnFile> files_of_every_run(const std::string& answer_file, const st
                                         const std::string& from);
 
 // Throws UsageError when `path` of --save-config names one of `files`, or an
-// event file of `series`.
+// event file of `series`, or the temporary file beside one (<name>.serigen-tmp),
+// by any name: the path is taken where a write to it lands (every link
+// followed, also one that points at nothing), and compared with each file
+// by identity where both exist (device and inode, the file ID on Windows:
+// links and hard links alike), else by path (without letter case on
+// Windows).
 void refuse_own_file(const std::string& path, const std::vector<OwnFile>& files);
 void refuse_event_file(const std::string& path, const Series& series);
 

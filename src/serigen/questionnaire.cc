@@ -57,7 +57,7 @@ bool next_answer_line(Console& con, std::string& line) {
   if (first) {
     if (line.starts_with(kUtf8ByteOrderMark)) line.erase(0, kUtf8ByteOrderMark.size());
     if (line.starts_with("\xFF\xFE") || line.starts_with("\xFE\xFF") || line.find('\0') != std::string::npos) {
-      stop_with_message("serigen: " + (con.input_name.empty() ? std::string() : con.input_name + ": ") +
+      stop_with_message("serigen: " + (con.input_name.empty() ? std::string() : shown_name(con.input_name) + ": ") +
                             "the answers are UTF-16 text; save them as UTF-8 or ANSI text",
                         kExitIoError);
     }
@@ -96,10 +96,10 @@ std::string answer_line_text(const Console& con) {
 // it always was (cut, or its rest dropped) is taken with a warning; at a
 // terminal a one-line hint is shown and the question asked again. The end of
 // the answers always ends the run.
-AnswerValue ask(Console& con, const Question& q, const Answers& so_far) {
+AnswerValue ask(Console& con, const Question& q, const Answers& so_far, bool shown) {
   const std::string question = main_line(q);
   for (;;) {
-    show(con, q.before);
+    if (shown) show(con, q.before);
     std::string line;
     std::string hint;
     try {
@@ -145,14 +145,15 @@ std::string given_name(const GivenAnswers& given, const Question& q) {
   return g ? g->where + g->name : "--" + std::string(q.key);
 }
 
-void take_or_ask(Console& con, const Question& q, const GivenAnswers& given, Answers& answers, bool given_only) {
+void take_or_ask(Console& con, const Question& q, const GivenAnswers& given, Answers& answers, bool given_only,
+                 bool shown) {
   const auto& g = given[index_of(q)];
   if (!g && given_only) {
     throw UsageError{"serigen: --json asks nothing, and the answer to \"" + main_line(q) + "\" is not given; " +
                      option_hint(q)};
   }
   if (!g) {
-    set_answer(answers, q, ask(con, q, answers));
+    set_answer(answers, q, ask(con, q, answers, shown));
     return;
   }
   try {
@@ -191,21 +192,23 @@ UsageError bad_value(const std::string& where, const std::string& name, const st
 
 Answers ask_questions(Console& con, Stage stage, const GivenAnswers& given, Answers answers, bool quiet,
                       bool given_only) {
+  // Quiet, the questions are shown only to a person who answers them.
+  const bool shown = !quiet || con.interactive;
   bool any_asked = false;
   for (const Question& q : kQuestions) any_asked = any_asked || (q.stage == stage && !given[index_of(q)]);
-  if (stage == Stage::Series && !given_only && (any_asked || !quiet)) show(con, kSeriesWarning);
+  if (stage == Stage::Series && !given_only && (quiet ? any_asked && shown : true)) show(con, kSeriesWarning);
   for (const Question& q : kQuestions) {
     if (q.stage != stage || !q.follows.empty()) continue;
-    take_or_ask(con, q, given, answers, given_only);
+    take_or_ask(con, q, given, answers, given_only, shown);
     for (const Question& next : kQuestions) {
       if (next.follows != q.key) continue;
       if (is_asked(next, answers)) {
-        take_or_ask(con, next, given, answers, given_only);
+        take_or_ask(con, next, given, answers, given_only, shown);
       } else if (given[index_of(next)]) {
         not_asked(given, next);
       }
     }
-    if (!given[index_of(q)]) show(con, q.after);
+    if (!given[index_of(q)] && shown) show(con, q.after);
   }
   return answers;
 }
@@ -236,10 +239,10 @@ void check_given_answers(const GivenAnswers& given) {
 
 int run_system_command(const std::string& command) { return std::system(command.c_str()); }
 
-void wait_for_enter(Console& con, const CommandRunner& run_command, std::string_view message) {
+void wait_for_enter(Console& con, const CommandRunner& run_command, std::string_view message, bool shown) {
   std::string answer;
   for (;;) {
-    say_as_is(con, message);
+    if (shown) say_as_is(con, message);
     bool read = false;
     try {
       read = next_answer_line(con, answer);

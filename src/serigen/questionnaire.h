@@ -17,8 +17,8 @@ namespace serigen {
 // lines are not shown. A value given for a question that the answers do not
 // ask (a factor after n to snow), or that the rules between answers refuse,
 // is a usage error. Returns the answers with the stage's filled in. When
-// `quiet`, the lines before the series questions are shown only where one
-// of them is asked.
+// `quiet`, the questions are shown only to a person at a terminal, and the
+// lines before the series questions only where one of them is asked there.
 // When `given_only`, a question that would be asked is a usage error.
 Answers ask_questions(Console& con, Stage stage, const GivenAnswers& given, Answers answers, bool quiet = false,
                       bool given_only = false);
@@ -35,8 +35,9 @@ int run_system_command(const std::string& command);
 // is written, and any other line is run as a command and the message is
 // shown again. From a file or a
 // pipe, a line of blanks also continues and any other line is refused: a
-// command is never run from answers.
-void wait_for_enter(Console& con, const CommandRunner& run_command, std::string_view message);
+// command is never run from answers. Unless `shown`, the message is not
+// shown (a quiet run reading its pauses from a file).
+void wait_for_enter(Console& con, const CommandRunner& run_command, std::string_view message, bool shown = true);
 
 // Where a pause would have read: with answers from a file or a pipe, a line
 // that is not blank is one answer too many, refused as the pause refuses

@@ -88,6 +88,12 @@ std::string main_line(const Question& q) {
   return std::string(q.key);
 }
 
+std::string question_help(const Question& q) {
+  std::string help(q.help);
+  if (q.kind == AnswerKind::YesNo) help += ": y, n, or empty for no answer";
+  return help;
+}
+
 AnswerValue answer_of(const Answers& answers, const Question& q) {
   return std::visit([&](auto slot) { return AnswerValue(answers.*slot); }, q.slot);
 }

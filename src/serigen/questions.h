@@ -5,11 +5,13 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
 #include <variant>
 
+#include "serigen/answer_rules.h"
 #include "serigen/answers.h"
 
 namespace serigen {
@@ -48,6 +50,10 @@ struct Question {
   std::span<const PromptLine> after = {};  // shown after it (and after the question that follows it)
   std::string_view follows = {};           // asked only after y to this question; empty: always
   std::string_view carried_on = {};        // the event-file line that carries a y/n answer as it stands
+  // A number's range, as the answer file's schema gives it (the rules
+  // hold it); least == most: none beyond the kind's.
+  double least = 0;
+  double most = 0;
   std::string_view value_name;             // --help: what the value is
   std::string_view example;                // --help: the answer of the example series
   std::string_view help;                   // --help: one line
@@ -141,6 +147,8 @@ inline constexpr std::array<Question, 16> kQuestions = {{
      .reading = Reading::ListDirected,
      .before = prompts::kReportStep,
      .after = prompts::kTwoEmpty,
+     .least = kLeastReportStep,
+     .most = kMostReportStep,
      .value_name = "HOURS",
      .example = "1",
      .help = "reporting time step in hours, 1 to 99999"},
@@ -164,6 +172,8 @@ inline constexpr std::array<Question, 16> kQuestions = {{
      .columns = 5,
      .before = prompts::kSnowFactor,
      .follows = "snow",
+     .least = -std::numeric_limits<float>::max(),
+     .most = std::numeric_limits<float>::max(),
      .value_name = "FACTOR",
      .example = "1.0",
      .help = "snow conversion factor, after snow = y (no file carries it)"},
@@ -185,6 +195,8 @@ inline constexpr std::array<Question, 16> kQuestions = {{
      .reading = Reading::ListDirected,
      .before = prompts::kRate,
      .follows = "disaggregate",
+     .least = kLeastRate,
+     .most = kMostRate,
      .value_name = "MM/HR",
      .example = "2.5",
      .help = "disaggregation rate in mm/hr, after disaggregate = y; at most two decimals"},
@@ -280,6 +292,9 @@ std::size_t index_of(const Question& q);
 // The question's main prompt line, as reports name it: its first line of
 // text without the blanks around it.
 std::string main_line(const Question& q);
+
+// The question's option as --help and the completion scripts describe it.
+std::string question_help(const Question& q);
 
 AnswerValue answer_of(const Answers& answers, const Question& q);
 void set_answer(Answers& answers, const Question& q, const AnswerValue& value);

@@ -195,7 +195,7 @@ ReadBack read_back_event_file(const std::string& path) {
 }
 
 std::string read_back_report(const ReadBackError& e) {
-  std::string report = "serigen: " + excerpt(e.file, kQuotedLine);
+  std::string report = "serigen: " + shown_name(e.file);
   if (e.line > 0) report.append(":").append(std::to_string(e.line));
   return report.append(": ").append(e.why);
 }

@@ -17,7 +17,7 @@ constexpr const char* kRunInfo = "evt_info.txt";
 
 // evt_info.txt, opened to be locked: for writing where it may be (so that
 // it is created when absent), else for reading.
-int open_run_info() {
+int open_run_info(const std::string& directory) {
   int fd = -1;
   int code = os::open_or_create(kRunInfo, fd, false);
   if (code == EACCES || code == EISDIR || code == EROFS || code == EPERM) {
@@ -29,7 +29,9 @@ int open_run_info() {
   }
   if (code != 0) {
     std::string report =
-        "serigen: cannot open evt_info.txt, the lock of this working directory: " + open_error_text(code);
+        "serigen: cannot open " + shown_place(directory, kRunInfo) + ", the lock of " +
+        (directory.empty() ? std::string("this working directory") : "the working directory " + shown_place(directory, "")) +
+        ": " + open_error_text(code);
     if (code == EACCES || code == EROFS || code == EPERM) {
       report +=
           "; serigen writes in the working directory: run it where you may write, or make the directory "
@@ -47,10 +49,10 @@ RunLocks::~RunLocks() {
   if (run_info_ >= 0) os::close_quietly(run_info_);
 }
 
-RunLocks::RunLocks(Console& con, LockFor purpose) {
+RunLocks::RunLocks(Console& con, LockFor purpose, const std::string& directory) {
   const bool writing = purpose == LockFor::Writing;
   if (writing) {
-    run_info_ = open_run_info();
+    run_info_ = open_run_info(directory);
   } else if (os::open_for_lock(kRunInfo, run_info_) != 0) {
     run_info_ = -1;
   }
@@ -58,13 +60,13 @@ RunLocks::RunLocks(Console& con, LockFor purpose) {
     case os::Lock::Taken:
       break;
     case os::Lock::HeldByAnother:
-      stop_with_message(
-          "serigen: another serigen run is working in this directory (evt_info.txt is locked); "
-          "wait for it to end, or run in another directory");
+      stop_with_message("serigen: another serigen run is working in " + shown_place(directory, "") + " (" +
+                        shown_place(directory, kRunInfo) +
+                        " is locked); wait for it to end, or run in another directory");
     case os::Lock::NotSupported:
       if (writing) {
-        warn(con, "evt_info.txt cannot be locked here (" + os::error_text(errno) +
-                      "); make sure no other serigen run works in this directory");
+        warn(con, shown_place(directory, kRunInfo) + " cannot be locked (" + os::error_text(errno) +
+                      "); make sure no other serigen run works in " + shown_place(directory, ""));
       }
       break;
   }
@@ -76,14 +78,14 @@ RunLocks::RunLocks(Console& con, LockFor purpose) {
       std::error_code ec;
       const std::string resolved = std::filesystem::canonical(native_path("event"), ec).string();
       stop_with_message("serigen: another serigen run is writing to this event directory (" +
-                        (ec ? std::string("event") : resolved) +
+                        (ec ? shown_place(directory, "event") : shown_name(resolved)) +
                         " is locked); wait for it to end, or give each run an event directory of its own");
     }
     case os::Lock::NotSupported:
       // Code 0: a system where the lock on evt_info.txt stands alone.
       if (code != 0 && writing) {
-        warn(con, "the event directory cannot be locked here (" + os::error_text(code) +
-                      "); make sure no other serigen run writes to it");
+        warn(con, "the event directory " + shown_place(directory, "event") + " cannot be locked (" +
+                      os::error_text(code) + "); make sure no other serigen run writes to it");
       }
       break;
   }

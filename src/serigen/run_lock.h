@@ -2,6 +2,8 @@
 // wrote into one event directory would mix their files and chain lists.
 #pragma once
 
+#include <string>
+
 #include "format/console.h"
 
 namespace serigen {
@@ -19,7 +21,8 @@ enum class LockFor { Writing, Reading };
 
 class RunLocks {
  public:
-  explicit RunLocks(Console& con, LockFor purpose = LockFor::Writing);
+  // `directory`: -C DIR as given, for the places its reports name.
+  explicit RunLocks(Console& con, LockFor purpose = LockFor::Writing, const std::string& directory = {});
   ~RunLocks();
   RunLocks(const RunLocks&) = delete;
   RunLocks& operator=(const RunLocks&) = delete;

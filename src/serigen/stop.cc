@@ -3,6 +3,8 @@
 
 #include <ostream>
 
+#include "format/file_unit.h"
+
 namespace serigen {
 
 void report(Console& con, std::string_view line) {
@@ -13,10 +15,25 @@ void report(Console& con, std::string_view line) {
 
 void warn(Console& con, std::string_view text) { report(con, "serigen: warning: " + std::string(text)); }
 
+std::string shown_place(const std::string& directory, std::string_view relative) {
+#ifdef _WIN32
+  constexpr char kSeparator = '\\';
+#else
+  constexpr char kSeparator = '/';
+#endif
+  if (directory.empty()) return relative.empty() ? "this directory" : shown_name(native_path(relative));
+  std::string place = directory;
+  if (!relative.empty()) {
+    if (!place.ends_with('/') && !place.ends_with(kSeparator)) place += kSeparator;
+    place += native_path(relative);
+  }
+  return shown_name(place);
+}
+
 void stop_with_message(std::string message, int status) { throw ProgramStop{std::move(message), status}; }
 
 std::string io_failure_report(const IoFailure& f) {
-  std::string r = "serigen: " + f.kind + " (unit " + std::to_string(f.unit) + ", file " + f.file + ")";
+  std::string r = "serigen: " + f.kind + " (unit " + std::to_string(f.unit) + ", file " + shown_name(f.file) + ")";
   if (!f.detail.empty()) r += ": " + f.detail;
   return r;
 }

@@ -25,6 +25,13 @@ struct ProgramStop {
   int status;
 };
 
+// A place of the run as a report names it: the working directory as the
+// user gave it (-C DIR) and the path below it joined by the platform's
+// separator, escaped; without -C, the path relative to where serigen was
+// started. An empty `relative` names the working directory itself ("this
+// directory" without -C).
+std::string shown_place(const std::string& directory, std::string_view relative);
+
 // "serigen: warning: <text>" on the error stream, after what the console
 // has shown.
 void warn(Console& con, std::string_view text);

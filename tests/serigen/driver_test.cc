@@ -256,25 +256,41 @@ TEST(Driver, ARunHeldAtItsReadOfTheChainListKeepsOthersOut) {
     EXPECT_EQ(slurp("event/events_to_follow.txt"), four_listed) << other.label;
     for (const auto& entry : fs::directory_iterator("event")) {
       const std::string name = entry.path().filename().string();
-      if (name.ends_with(".evt")) EXPECT_NE(four_listed.find(name), std::string::npos) << other.label << ": " << name;
+      if (name.ends_with(".evt")) {
+        EXPECT_NE(four_listed.find(name), std::string::npos) << other.label << ": " << name;
+      }
     }
   }
 }
 
 // --quiet leaves out banners, confirmations and closing lines, but not a
 // question that must be asked, nor the warning whose pauses wait.
+// Quiet: at a terminal only what asks or waits is shown; from a file or a
+// pipe, where no person is asked anything, nothing at all, though the
+// answers and the pause lines are read as ever.
 TEST(Driver, QuietShowsOnlyWhatAsksOrWaits) {
-  ScratchDir dir;
   RunOptions quiet;
   quiet.quiet = true;
-  const auto r = run_session(kSeries + kFirstEvent + "\n\n", false, quiet);
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "");
-  for (const char* shown : {"Enter the no of events to create:", "name of shd & par files", "Hit enter to continue"}) {
-    EXPECT_NE(r.out.find(shown), std::string::npos) << shown;
+  {
+    ScratchDir dir;
+    const auto r = run_session(kSeries + kFirstEvent + "\n\n", true, quiet);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    for (const char* shown :
+         {"event selection program", "Enter the no of events to create:", "name of shd & par files", "Hit enter to continue"}) {
+      EXPECT_NE(r.out.find(shown), std::string::npos) << shown;
+    }
+    for (const char* left_out : {"VALDORAN", "... created", "has been written", "Please see file"}) {
+      EXPECT_EQ(r.out.find(left_out), std::string::npos) << left_out;
+    }
   }
-  for (const char* left_out : {"VALDORAN", "... created", "has been written", "Please see file"}) {
-    EXPECT_EQ(r.out.find(left_out), std::string::npos) << left_out;
+  {
+    ScratchDir dir;
+    const auto r = run_session(kSeries + kFirstEvent + "\n\n", false, quiet);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(slurp("event/events_to_follow.txt").size(), 3u * 75);
   }
 }
 

@@ -318,6 +318,8 @@ TEST(CommandLine, UsageErrorsNameTheOptionOrTheKey) {
     std::string report;
   };
   const std::string yes_no = "y, n, yes, no, true, false, or empty for no answer";
+  std::string kThirtyAccented;
+  for (int i = 0; i < 30; ++i) kThirtyAccented += "\xc3\xa9";
   const std::string start_form =
       "a start yyyy mm dd hh (or three or four numbers: year, month, day and hour) with nothing after it";
   const std::vector<Case> cases = {
@@ -341,6 +343,61 @@ TEST(CommandLine, UsageErrorsNameTheOptionOrTheKey) {
        "serigen: --basin needs a value, not the option --quiet; see serigen --help"},
       {{"-C", "--yes"}, "", "serigen: -C needs a value, not the option --yes; see serigen --help"},
       {{"--basin=", "--ice=y"}, "", "serigen: bad value for --basin: expected a basin name, not \"\""},
+      // Each form of an option is held to the same rules: a value that is an
+      // option, an empty file, directory, shell or count, a count in other
+      // than decimal digits.
+      {{"--basin=--quiet", "--yes"},
+       "",
+       "serigen: --basin needs a value, not the option --quiet; see serigen --help"},
+      {{"--basin=-q"}, "", "serigen: --basin needs a value, not the option -q; see serigen --help"},
+      {{"--basin", "-q"}, "", "serigen: --basin needs a value, not the option -q; see serigen --help"},
+      {{"--basn=gr10k"}, "", "serigen: unknown option --basn=gr10k (did you mean --basin?); see serigen --help"},
+      {{"--dsgntion"}, "", "serigen: unknown option --dsgntion (did you mean --designation?); see serigen --help"},
+      // Text that is not UTF-8 (an overlong form), and a long refused name
+      // quoted whole: its 30 letters are 60 bytes.
+      {{"--basin", "\xC0\xAF"}, "", "serigen: bad value for --basin: expected a basin name in UTF-8 text, not \"\\xc0\\xaf\""},
+      {{"--basin", kThirtyAccented},
+       "",
+       "serigen: bad value for --basin: expected a basin name of at most 8 bytes, not \"" + kThirtyAccented + "\""},
+      // The answer file's shape is judged past a comment line too.
+      {{"--config", "run.toml"},
+       "# answers\n[table]\n",
+       "serigen: run.toml:2:1: an answer file holds one key = value per line: no [tables], lists or { } tables"},
+      {{"--config", "run.toml"},
+       "# answers\nx = [[[[[[[[[[\n",
+       "serigen: run.toml:2:5: an answer file holds one key = value per line: no [tables], lists or { } tables"},
+      {{"--config="}, "", "serigen: --config needs a value, not an empty one; see serigen --help"},
+      {{"--save-config="}, "", "serigen: --save-config needs a value, not an empty one; see serigen --help"},
+      {{"--from", ""}, "", "serigen: --from needs a value, not an empty one; see serigen --help"},
+      {{"--completions="}, "", "serigen: --completions needs a value, not an empty one; see serigen --help"},
+      {{"-C", ""}, "", "serigen: -C needs a value, not an empty one; see serigen --help"},
+      {{"--completions", "tcsh"}, "", "serigen: --completions takes bash, zsh, fish or powershell, not \"tcsh\""},
+      {{"--extend", "0x10"},
+       "",
+       "serigen: bad value for --extend: expected a whole number of events from 1, not \"0x10\"; see serigen --help"},
+      {{"--extend=+1"},
+       "",
+       "serigen: bad value for --extend: expected a whole number of events from 1, not \"+1\"; see serigen --help"},
+      {{"--until", "2010 13"},
+       "",
+       "serigen: bad value for --until: expected a month as \"YYYY MM\" or YYYY-MM, or now, not \"2010 13\"; see "
+       "serigen --help"},
+      // Options that cannot go together, by the rows of the option table.
+      {{"--json"}, "", "serigen: --json goes with --plan, --inputs or --check; see serigen --help"},
+      {{"--check", "--plan"}, "", "serigen: --check cannot be given with --plan; see serigen --help"},
+      {{"--until", "now", "--check"}, "", "serigen: --check cannot be given with --until; see serigen --help"},
+      {{"--until", "now", "--extend", "1"}, "", "serigen: --until cannot be given with --extend; see serigen --help"},
+      {{"--missing", "--json"}, "", "serigen: --missing cannot be given with --json; see serigen --help"},
+      {{"--grid", "--json"}, "", "serigen: --grid cannot be given with --json; see serigen --help"},
+      {{"--grid", "--missing"}, "", "serigen: --missing cannot be given with --grid; see serigen --help"},
+      {{"--check", "--basin", "gr10k"},
+       "",
+       "serigen: --check looks at the series that event\\events_to_follow.txt names, so --basin cannot be given with "
+       "it; to look at the series of other answers give them to --plan or --inputs"},
+      {{"--until", "now", "--events", "2"},
+       "",
+       "serigen: --until takes every answer from the series, so --events cannot be given with it; start a new series "
+       "to change the answers"},
       {{"--events", "3", "--events", "4"}, "", "serigen: --events is given more than once; see serigen --help"},
       {{"-x"}, "", "serigen: unknown option -x; see serigen --help"},
       {{"--months", "6"}, "", "serigen: bad value for --months: expected 1 or 12, not \"6\""},
@@ -549,6 +606,44 @@ TEST(CommandLine, EveryWayInWritesTheFilesOfTheConsoleRun) {
   fs::remove_all(typed);
 }
 
+// Quiet with answers from a file or a pipe, where no person is asked
+// anything: nothing on either stream, and the files of a run that talks.
+TEST(CommandLine, QuietFromAFileOrAPipeSaysNothing) {
+  const fs::path example = fs::path(SERIGEN_TEST_DATA) / ".." / "examples" / "gr10k_monthly.answers";
+  fs::path talking = fresh_directory("talking");
+  RunOptions plain;
+  plain.answers_from = example;
+  ASSERT_EQ(run_binary(talking, "", plain).status, 0);
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"-q", "--yes"}, {"-q", "answers.txt"}}) {
+    fs::path work = fresh_directory("quiet");
+    fs::copy_file(example, work / "answers.txt");
+    RunOptions options;
+    options.args = args;
+    if (args.back() == "--yes") options.answers_from = example;
+    const BinaryRun run = run_binary(work, "", options);
+    EXPECT_EQ(run.status, 0) << args.back();
+    EXPECT_EQ(run.out, "") << args.back();
+    EXPECT_EQ(run.err, "") << args.back();
+    fs::remove(work / "answers.txt");
+    EXPECT_EQ(file_tree(work), file_tree(talking)) << args.back();
+    fs::remove_all(work);
+  }
+  // Quiet, a text line where the pause line belongs is still refused.
+  std::string answers = read_file(example);
+  answers.replace(answers.find("gr10k\n\n"), 7, "gr10k\nx\n");
+  fs::path work = fresh_directory("quiet-out-of-step");
+  RunOptions options;
+  options.args = {"-q", "--yes"};
+  const BinaryRun run = run_binary(work, answers, options);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "serigen: refused answer to \"Hit enter to continue\" (line 17 of the answers): an empty line continues "
+            "here, not \"x\"\n");
+  EXPECT_FALSE(fs::exists(work / "event/events_to_follow.txt"));
+  fs::remove_all(work);
+  fs::remove_all(talking);
+}
+
 // --save-config never writes over a file the run reads or writes, however
 // it is named: a usage error before anything is written, the file as it was.
 TEST(CommandLine, SaveConfigNeverWritesOverTheRunsOwnFiles) {
@@ -582,12 +677,37 @@ TEST(CommandLine, SaveConfigNeverWritesOverTheRunsOwnFiles) {
        saved("event/20100701.evt", "an event file of this series")},
       {{"--config", "run.toml", "--save-config", "event/20100801.evt", "--plan"},
        saved("event/20100801.evt", "an event file of this series")},
+      {{"--config", "run.toml", "--save-config", "temp5.fls", "--yes"}, saved("temp5.fls", "a scratch file this run writes")},
+      {{"--from", "run.toml", "--save-config", "./run.toml"},
+       saved("./run.toml", "the event file this run reads its answers from")},
+      // The temporary names beside the run's own files.
+      {{"--config", "run.toml", "--save-config", "event/events_to_follow.txt.serigen-tmp", "--yes"},
+       saved("event/events_to_follow.txt.serigen-tmp", "the temporary file of the chain list this run writes")},
+      {{"--config", "run.toml", "--save-config", "temp1.fls.serigen-tmp", "--yes"},
+       saved("temp1.fls.serigen-tmp", "the temporary file of a scratch file this run writes")},
+      {{"--config", "run.toml", "--save-config", "event/20100615.evt.serigen-tmp", "--yes"},
+       saved("event/20100615.evt.serigen-tmp", "the temporary file of an event file of this series")},
+      // Links that point at nothing yet land where the run writes, and a
+      // hard link is the file itself.
+      {{"--config", "run.toml", "--save-config", "info.toml", "--yes"},
+       saved("info.toml", "evt_info.txt, which this run locks")},
+      {{"--config", "run.toml", "--save-config", "list.toml", "--yes"},
+       saved("list.toml", "the chain list this run writes")},
+      {{"--config", "run.toml", "--save-config", "july.toml"}, saved("july.toml", "an event file of this series")},
+      {{"--config", "run.toml", "--save-config", "august.toml", "--yes"},
+       saved("august.toml", "an event file of this series")},
   };
   for (const Case& c : cases) {
     fs::path work = fresh_directory("save-own");
     std::ofstream(work / "run.toml", std::ios::binary) << toml;
     std::ofstream(work / "answers.txt", std::ios::binary) << lines;
     fs::create_symlink("run.toml", work / "link.toml");
+    fs::create_symlink("evt_info.txt", work / "info.toml");
+    fs::create_symlink("event/events_to_follow.txt", work / "list.toml");
+    fs::create_symlink("event/20100701.evt", work / "july.toml");
+    fs::create_directory(work / "event");
+    std::ofstream(work / "event" / "20100801.evt", std::ios::binary) << "#\r\n";
+    fs::create_hard_link(work / "event" / "20100801.evt", work / "august.toml");
     fs::create_directory(work / "sub");
     const auto before = file_tree(work);
     RunOptions options;

@@ -356,5 +356,32 @@ TEST(Extend, FromARenamedCopyAndAnOldYearlyFile) {
   fs::remove_all(work);
 }
 
+// --from as people give it: with / as the help writes the path, with the
+// factor given (no word about taking 1.0), over a February of 1900 whose
+// hours follow the old leap rule (still one month per event), and an event
+// file with LF line ends named as answers gets the --from hint.
+TEST(Extend, FromAsPeopleGiveIt) {
+  fs::path work = fresh_directory("from-given");
+  ASSERT_EQ(run_in(work, with_options(kModel, {"--months=1", "--start=1900 02 01 00", "--events=1"})).status, 0);
+  const std::string written = read_file(work / "event/19000201.evt");
+  std::ofstream(work / "event/19000201.evt", std::ios::binary)
+      << replaced_line(replaced_line(written, "672", "696"), "672", "696");
+  BinaryRun run = run_in(work, {"--from", "event/19000201.evt", "--start", "1900 02 01", "--events", "2", "--snow",
+                                "y", "--snow-factor", "25", "--plan"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err.find("taken as 1.0"), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find("19000301"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("19010201"), std::string::npos) << run.out;
+  std::string lf = written;
+  for (std::size_t at; (at = lf.find("\r\n")) != std::string::npos;) lf.erase(at, 1);
+  std::ofstream(work / "copy.evt", std::ios::binary) << lf;
+  run = run_in(work, {"copy.evt"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err,
+            "serigen: copy.evt is an event file, not answers; to take the answers from it give --from copy.evt, to "
+            "add events to its series give --extend N\n");
+  fs::remove_all(work);
+}
+
 }  // namespace
 }  // namespace serigen::test

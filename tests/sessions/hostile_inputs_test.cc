@@ -197,6 +197,16 @@ TEST(HostileInputs, OneShortLineAndNothingWritten) {
        2,
        "serigen: event\\20100801.evt:41: \":rainconvfactor                1.00" + std::string(45, 'x') +
            "...\" is not what serigen writes from these answers (\":rainconvfactor                1.00\")"},
+      // Names the user gives are quoted escaped, and cut only past 200 bytes.
+      {"escape sequence in a file name", false, nullptr, {"/nowhere/\x1b[31mx.toml"}, 2,
+       "serigen: /nowhere/\\x1b[31mx.toml: no such file"},
+      {"line end in the directory", false, nullptr, {"-C", "a\nb", "--plan"}, 2,
+       "serigen: -C: cannot work in a\\x0ab: No such file or directory"},
+      {"DEL in a name", false, nullptr, with_options(kEveryAnswer, {"--basin=gr\x7f"}), 2,
+       "serigen: bad value for --basin: expected a name without \\ / : * ? \" < > | or control characters, not "
+       "\"gr\\x7f\""},
+      {"1000-byte --save-config name", true, nullptr, with_options(kEveryAnswer, {"--save-config=" + std::string(1000, 's')}),
+       2, "serigen: open error (unit 97, file " + std::string(200, 's') + "...): File name too long"},
   };
   for (const Case& c : cases) {
     fs::path work = fresh_directory("hostile");
@@ -245,8 +255,10 @@ TEST(HostileInputs, DirectoriesThatCannotBeWritten) {
     bool event_writable;
     std::vector<std::string> more;
     int status;
-    std::string report;
+    std::string report;  // {dir}: the working directory, as -C gives it
   };
+  // From a scheduled task, say: no advice to run --plan, and with -C the
+  // directory named as given.
   const std::vector<Case> cases = {
       {"working directory",
        true,
@@ -254,13 +266,27 @@ TEST(HostileInputs, DirectoriesThatCannotBeWritten) {
        2,
        "serigen: cannot open evt_info.txt, the lock of this working directory: Permission denied; serigen writes in "
        "the working directory: run it where you may write, or make the directory writable\n"},
+      {"working directory by -C",
+       true,
+       {"--yes", "-C", "{dir}"},
+       2,
+       "serigen: cannot open {dir}/evt_info.txt, the lock of the working directory {dir}: Permission denied; serigen "
+       "writes in the working directory: run it where you may write, or make the directory writable\n"},
       {"event directory",
        false,
        {"--yes"},
        1,
-       "serigen: the event directory here cannot be written (Permission denied); make it writable, or run serigen "
-       "--plan, which writes nothing\n"},
+       "serigen: the event directory event cannot be written (Permission denied); make it writable\n"},
+      {"event directory by -C",
+       false,
+       {"--yes", "-C", "{dir}"},
+       1,
+       "serigen: the event directory {dir}/event cannot be written (Permission denied); make it writable\n"},
       {"--plan in both", false, {"--plan", "--quiet"}, 0, ""},
+  };
+  const auto with_dir = [](std::string text, const fs::path& dir) {
+    for (std::size_t at; (at = text.find("{dir}")) != std::string::npos;) text.replace(at, 5, dir.string());
+    return text;
   };
   for (const Case& c : cases) {
     fs::path work = fresh_directory("read-only");
@@ -272,12 +298,12 @@ TEST(HostileInputs, DirectoriesThatCannotBeWritten) {
                                         : fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
     RunOptions options;
     options.args = answers;
-    options.args.insert(options.args.end(), c.more.begin(), c.more.end());
+    for (const std::string& arg : c.more) options.args.push_back(with_dir(arg, work));
     options.event_dir = false;
     options.as_nobody = true;
     const BinaryRun run = run_binary(work, "", options);
     EXPECT_EQ(run.status, c.status) << c.label << run.err;
-    EXPECT_EQ(run.err, c.report) << c.label;
+    EXPECT_EQ(run.err, with_dir(c.report, work)) << c.label;
     EXPECT_TRUE(fs::is_empty(work / "event")) << c.label;
     fs::remove_all(work);
   }

@@ -102,7 +102,7 @@ TEST(Inputs, PlanAsJsonAndWhatJsonRefuses) {
             "give --designation NAME, or designation = \"NAME\" in the answer file\n");
   run = run_with(work, {"--json"});
   EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.err, "serigen: --json goes with --plan or --inputs; see serigen --help\n");
+  EXPECT_EQ(run.err, "serigen: --json goes with --plan, --inputs or --check; see serigen --help\n");
   fs::remove_all(work);
 }
 

@@ -5,7 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -56,6 +59,17 @@ std::vector<std::string> split_lines(const std::string& s) {
     pos = end + 1;
   }
   return lines;
+}
+
+// The value of an option among the arguments (--name VALUE, --name=VALUE,
+// -C VALUE, --directory VALUE), or empty.
+std::string value_of(const std::string& option, const std::vector<std::string>& args) {
+  const std::string other = option == "-C" ? "--directory" : option;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if ((args[i] == option || args[i] == other) && i + 1 < args.size()) return args[i + 1];
+    if (args[i].starts_with(other + "=")) return args[i].substr(other.size() + 1);
+  }
+  return {};
 }
 
 }  // namespace
@@ -149,8 +163,44 @@ BinaryRun run_binary(const fs::path& work, const std::string& answers, const Run
   run.out = read_file(io / "out");
   run.err = read_file(io / "err");
   if (options.measure_memory) run.peak_kib = std::atol(read_file(io / "peak").c_str());
+  // What a run writes for editors and scripts holds to its schema: every
+  // answer file of --save-config, every JSON document.
+  if (run.status == 0) {
+    const std::string saved = value_of("--save-config", options.args);
+    const fs::path directory = work / value_of("-C", options.args);
+    if (!saved.empty() && fs::is_regular_file(directory / saved)) {
+      const std::string verdict = schema_verdict("answers", {directory / saved});
+      if (!verdict.empty()) ADD_FAILURE() << "--save-config " << saved << ": " << verdict;
+    }
+    const bool json = std::find(options.args.begin(), options.args.end(), "--json") != options.args.end();
+    const auto given = [&](const char* option) {
+      return std::find(options.args.begin(), options.args.end(), option) != options.args.end();
+    };
+    const std::string document = given("--check") ? "check" : given("--inputs") ? "inputs" : "plan";
+    if (json && fs::exists(fs::path(SERIGEN_TEST_DATA) / ".." / "schema" / (document + ".json"))) {
+      std::ofstream(io / "document.json", std::ios::binary) << run.out;
+      const std::string verdict = schema_verdict(document, {io / "document.json"});
+      if (!verdict.empty()) ADD_FAILURE() << "--json: " << verdict;
+    }
+  }
   fs::remove_all(io);
   return run;
+}
+
+std::string schema_verdict(const std::string& name, const std::vector<fs::path>& files, bool invalid) {
+  const fs::path data(SERIGEN_TEST_DATA);
+  std::string command = quoted(SERIGEN_PYTHON) + " " + quoted((data / "schema" / "validate.py").string()) +
+                        (invalid ? " --invalid " : " ") + quoted((data / ".." / "schema" / (name + ".json")).string());
+  for (const fs::path& f : files) command += " " + quoted(f.string());
+  command += " 2>&1";
+  std::string out;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buf[4096];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    const int rc = ::pclose(p);
+    if (rc != 0 && out.empty()) out = "the validator failed";
+  }
+  return out;
 }
 
 std::map<std::string, std::string> file_tree(const fs::path& root) {

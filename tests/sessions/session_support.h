@@ -47,6 +47,12 @@ std::vector<std::string> answer_options(const std::vector<std::string>& changes 
 // A fresh, empty working directory under the system's temporary directory.
 std::filesystem::path fresh_directory(const std::string& label);
 
+// What a real JSON Schema validator says of `files` (TOML answer files or
+// JSON documents) against schema/<name>.json: empty when every file
+// validates, or with `invalid` when none does; else a line per file.
+std::string schema_verdict(const std::string& name, const std::vector<std::filesystem::path>& files,
+                           bool invalid = false);
+
 // Whether runs as the user nobody can be made here: as root, with setpriv.
 bool can_run_as_nobody();
 
