@@ -2,7 +2,9 @@
 # Benchmarks: whole runs of serigen against the floor program, and the
 # formatting micro-benchmarks.   bash bench/run.sh [repetitions]
 # With SERIGEN_BASELINE=/path/to/an/older/serigen, that binary is timed on
-# the same runs too, for comparison with an earlier build.
+# the same runs too, for comparison with an earlier build. Each timed run
+# starts with the file system's earlier writes on the disk (sync), so that a
+# run that forces its files there waits for its own alone.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 reps=${1:-7}
@@ -31,14 +33,17 @@ whole_run() {  # label events months fresh|rerun
   for ((i = 0; i < reps; i++)); do
     # A re-run replaces the series that the previous repetition left.
     [ "$mode" = rerun ] || { rm -rf "$dir/s" "$dir/f" && mkdir -p "$dir/s/event" "$dir/f/event"; }
+    sync
     read -r t rss < <("$bin/bench/bench_time" "$dir/s" "$dir/answers" "$dir/s.out" "$bin/serigen")
     s_times+=("$t")
     s_rss=$rss
+    sync
     read -r t _ < <("$bin/bench/bench_time" "$dir/f" "$dir/answers" "$dir/f.out" "$bin/bench/serigen_floor" "$dir/ref")
     f_times+=("$t")
     if [ -n "${SERIGEN_BASELINE:-}" ]; then
       [ "$mode" = rerun ] || { rm -rf "$dir/b" && mkdir -p "$dir/b/event"; }
       mkdir -p "$dir/b/event"
+      sync
       read -r t _ < <("$bin/bench/bench_time" "$dir/b" "$dir/answers" /dev/null "$SERIGEN_BASELINE")
       b_times+=("$t")
     fi
@@ -117,8 +122,10 @@ inputs_run() {
     sort -u | tr '\\' '/' | while read -r f; do mkdir -p "${f%/*}" && : > "$f"; done)
   for ((i = 0; i < reps; i++)); do
     rm -rf "$dir/w" && mkdir -p "$dir/w/event"
+    sync
     read -r t _ < <("$bin/bench/bench_time" "$dir/w" "$work/inputs.answers" /dev/null "$bin/serigen")
     write_times+=("$t")
+    sync
     read -r t _ < <("$bin/bench/bench_time" "$dir" /dev/null /dev/null "$bin/serigen" --inputs --quiet)
     look_times+=("$t")
   done

@@ -76,6 +76,14 @@ TEST(WritePath, TwoEventPathsThatAreOneFileStopTheRun) {
          hard_link(w / "kept.evt", w / "event/20100701.evt");
        },
        kThreeEvents, ""},
+      {"two links to a device, written in place",
+       true,
+       [&](const fs::path& w) {
+         symlink("/dev/null", w / "event/20100701.evt");
+         symlink("/dev/null", w / "event/20100801.evt");
+       },
+       kThreeEvents,
+       ""},
       {"a hard link to a name not of the series", true,
        [&](const fs::path& w) { hard_link(w / "event/20100701.evt", w / "event/20100616.evt"); }, kThreeEvents, ""},
   };
@@ -102,6 +110,7 @@ TEST(WritePath, TwoEventPathsThatAreOneFileStopTheRun) {
       EXPECT_EQ(run.status, 0) << c.label << run.err;
       EXPECT_EQ(read_file(work / "kept.evt"), fs::exists(work / "kept.evt") ? "kept\r\n" : "") << c.label;
       for (const char* name : {"20100615.evt", "20100701.evt", "20100801.evt"}) {
+        if (fs::is_symlink(work / "event" / name) && fs::read_symlink(work / "event" / name) == "/dev/null") continue;
         EXPECT_EQ(read_file(work / "event" / name), read_file(expected / "event" / name)) << c.label << ": " << name;
       }
     } else {
