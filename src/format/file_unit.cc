@@ -34,11 +34,15 @@ FileUnit::~FileUnit() {
   drop_temporary();
 }
 
-// A path whose listing said what stands there: a new file needs only its
-// temporary, a regular file one look for its permissions. kLookInFull where
-// the path has changed since.
+namespace {
+
+// open_listed's answer where the path has changed since its listing.
 constexpr int kLookInFull = -1;
 
+}  // namespace
+
+// A path whose listing said what stands there: a new file needs only its
+// temporary, a regular file one look for its permissions.
 int FileUnit::open_listed(const std::string& path, Standing standing) {
   target_ = path;
   if (standing == Standing::RegularFile) {

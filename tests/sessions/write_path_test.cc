@@ -327,5 +327,30 @@ TEST(WritePath, AReadOnlyEventFileStillStopsAUser) {
   fs::remove_all(work);
 }
 
+// An event directory that can be written but not listed: what stands at
+// each path is looked at in full, so a link there is still followed and
+// stays a link.
+TEST(WritePath, AnEventDirectoryThatCannotBeListedIsLookedAtPathByPath) {
+  if (!can_run_as_nobody()) GTEST_SKIP() << "needs root and setpriv to run as another user";
+  fs::path work = fresh_directory("unlisted-event");
+  fs::create_directory(work / "event");
+  fs::permissions(work, fs::perms::all);
+  std::ofstream(work / "kept.evt") << "kept\r\n";
+  fs::permissions(work / "kept.evt", fs::perms::all);
+  fs::create_symlink("../kept.evt", work / "event/20100701.evt");
+  fs::permissions(work / "event", fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_write |
+                                      fs::perms::group_exec | fs::perms::others_write | fs::perms::others_exec);
+  RunOptions options;
+  options.args = kThreeEvents;
+  options.event_dir = false;
+  options.as_nobody = true;
+  const BinaryRun run = run_binary(work, "", options);
+  fs::permissions(work / "event", fs::perms::all);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(fs::is_symlink(work / "event/20100701.evt"));
+  EXPECT_TRUE(read_file(work / "kept.evt").starts_with("#\r\n:filetype")) << read_file(work / "kept.evt");
+  fs::remove_all(work);
+}
+
 }  // namespace
 }  // namespace serigen::test
