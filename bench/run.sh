@@ -136,10 +136,68 @@ inputs_run() {
     'BEGIN {printf "--inputs, 1200 monthly   %8.2f ms, every data file there; the run that writes them %8.2f ms: ratio %.2f\n", l*1000, w*1000, l/w}'
   rm -rf "$dir"
 }
+# The answers of answers() as options, for the runs that ask nothing.
+answer_options() {  # events months
+  printf '%s\n' --designation=na "--events=$1" "--months=$2" "--start=2010 06 15 00" --report-step=1 --snow=y \
+    --snow-factor=1.0 --disaggregate=y --rate=2.5 --evaporation=y --reservoir-inflow=y --wetland=y --diversions=y \
+    --lake-evaporation=y --ice=y --basin=gr10k
+}
+# Every data file that a series names, made empty (serigen --missing names
+# them), in directory $1.
+make_data_files() {  # dir events months
+  local opts
+  mapfile -t opts < <(answer_options "$2" "$3")
+  (cd "$1" && "$bin/serigen" "${opts[@]}" --missing 2> /dev/null > "$work/files" &&
+    sed 's|/[^/]*$||' "$work/files" | sort -u | xargs mkdir -p && xargs touch < "$work/files")
+}
+# Peak memory of the ways of looking at a series that write nothing, over
+# a series given by options (no event file, no chain list, no data file).
+looking_memory() {  # events
+  local dir="$work/looking" opts mode rss
+  rm -rf "$dir" && mkdir -p "$dir/event"
+  mapfile -t opts < <(answer_options "$1" 1)
+  for mode in "--plan --json" "--inputs" "--inputs --json" "--inputs --grid" "--missing"; do
+    # shellcheck disable=SC2086
+    read -r _ rss < <("$bin/bench/bench_time" "$dir" /dev/null /dev/null "$bin/serigen" "${opts[@]}" $mode)
+    awk -v n="$1" -v m="$mode" -v r="$rss" 'BEGIN {printf "%6d monthly events, %-16s peak memory %.1f MB\n", n, m, r/1024}'
+  done
+  rm -rf "$dir"
+}
+# --inputs over 9,000 monthly events with every data file there: time and
+# peak memory.
+inputs_all_there() {
+  local dir="$work/all-there" opts t rss
+  rm -rf "$dir" && mkdir -p "$dir/event"
+  make_data_files "$dir" 9000 1
+  mapfile -t opts < <(answer_options 9000 1)
+  read -r t rss < <("$bin/bench/bench_time" "$dir" /dev/null /dev/null "$bin/serigen" "${opts[@]}" --inputs)
+  awk -v n="$(find "$dir" -type f | wc -l)" -v t="$t" -v r="$rss" \
+    'BEGIN {printf "--inputs, 9000 monthly, all %d data files there: %.0f ms, peak memory %.1f MB\n", n, t*1000, r/1024}'
+  rm -rf "$dir"
+}
+# --inputs --grid over ten years of monthly events, every data file there
+# but three months of rain and one of temperature.
+grid_run() {
+  local dir="$work/grid" opts times=() t rss
+  rm -rf "$dir" && mkdir -p "$dir/event"
+  make_data_files "$dir" 120 1
+  rm -f "$dir"/radcl/2013{05,06,07}01_met.r2c "$dir"/tempr/20160301_tem.r2c
+  mapfile -t opts < <(answer_options 120 1)
+  for ((i = 0; i < reps; i++)); do
+    read -r t rss < <("$bin/bench/bench_time" "$dir" /dev/null /dev/null "$bin/serigen" "${opts[@]}" --inputs --grid)
+    times+=("$t")
+  done
+  t=$(printf '%s\n' "${times[@]}" | median)
+  awk -v t="$t" -v r="$rss" 'BEGIN {printf "--inputs --grid, 120 monthly: %.1f ms, peak memory %.1f MB\n", t*1000, r/1024}'
+  rm -rf "$dir"
+}
 echo "== --inputs"
 inputs_run
+inputs_all_there
+grid_run
 echo "== peak memory"
 peak_memory 9000
 peak_memory 90000
+looking_memory 90000
 echo "== formatting"
 "$bin/bench/bench_format" --benchmark_min_time=0.2

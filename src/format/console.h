@@ -22,6 +22,7 @@ struct Console {
   std::size_t lines_read = 0;  // answer lines taken so far
   std::string line;            // the record being built, reused
   std::string input_name;      // a file that the input comes from, for reports; empty: standard input
+  std::size_t columns = 80;    // the width of the terminal that output goes to; 80 when it goes elsewhere
 };
 
 // Hands everything written so far to the terminal.

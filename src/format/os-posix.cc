@@ -2,6 +2,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -289,9 +290,16 @@ void report_closed_pipes() { std::signal(SIGPIPE, SIG_IGN); }
 
 bool is_terminal(int fd) { return ::isatty(fd) == 1; }
 
+int terminal_columns(int fd) {
+  struct winsize size {};
+  return ::isatty(fd) == 1 && ::ioctl(fd, TIOCGWINSZ, &size) == 0 ? size.ws_col : 0;
+}
+
 bool has_console_window_of_its_own() { return false; }  // a terminal outlives the programs run in it
 
 bool may_write(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+
+int readable_file(const std::string& path) { return ::access(path.c_str(), R_OK) == 0 ? 0 : errno; }
 
 int writable_directory(const std::string& path) { return ::access(path.c_str(), W_OK | X_OK) == 0 ? 0 : errno; }
 

@@ -247,6 +247,13 @@ bool is_terminal(int fd) {
   return h != INVALID_HANDLE_VALUE && ::GetConsoleMode(h, &mode) != 0;
 }
 
+int terminal_columns(int fd) {
+  HANDLE h = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (h == INVALID_HANDLE_VALUE || ::GetConsoleScreenBufferInfo(h, &info) == 0) return 0;
+  return info.srWindow.Right - info.srWindow.Left + 1;
+}
+
 // Started from Explorer, a console program is the only process attached to
 // the console window made for it; from a command prompt the shell is there
 // too.
@@ -256,6 +263,8 @@ bool has_console_window_of_its_own() {
 }
 
 bool may_write(const std::string& path) { return ::_access(path.c_str(), 2) == 0; }
+
+int readable_file(const std::string& path) { return ::_access(path.c_str(), 4) == 0 ? 0 : errno; }
 
 // The read-only attribute of a directory does not stop files being made in it.
 int writable_directory(const std::string&) { return 0; }

@@ -133,6 +133,9 @@ void report_closed_pipes();
 
 // Whether the descriptor is a terminal (on Windows, a console).
 bool is_terminal(int fd);
+// The width in columns of the terminal at the descriptor; 0 when it is no
+// terminal or tells no width.
+int terminal_columns(int fd);
 
 // Whether the process has a console window of its own, which closes when
 // it ends: on Windows, started from Explorer. Never elsewhere.
@@ -140,6 +143,8 @@ bool has_console_window_of_its_own();
 
 // Whether the process may write the file at `path`.
 bool may_write(const std::string& path);
+// 0 when the process may read the file at `path`, else the system's reason.
+int readable_file(const std::string& path);
 
 // 0 when the process may create files in the directory at `path`, else the
 // system's reason (permission, a read-only file system).

@@ -12,7 +12,6 @@
 #include <string_view>
 
 #include "format/file_unit.h"
-#include "format/line_reader.h"
 #include "format/os.h"
 #include "serigen/answer_file.h"
 #include "serigen/answers.h"
@@ -21,6 +20,7 @@
 #include "serigen/event_directory.h"
 #include "serigen/event_writer.h"
 #include "serigen/extension.h"
+#include "serigen/grid.h"
 #include "serigen/inputs.h"
 #include "serigen/json_output.h"
 #include "serigen/name_table.h"
@@ -193,38 +193,30 @@ void refuse_to_clobber(const Answers& series, std::int64_t listed) {
                     "; nothing was written");
 }
 
-// --plan: the answers, then the series as a table; nothing is written but
-// the answer file of --save-config.
-// The chain list's lines now, as text, for --json.
-std::vector<std::string> chain_list_now() {
-  std::vector<std::string> lines;
-  std::string text;
-  if (read_whole_file(native_path(kChainListPath), kMaxChainListBytes, text) != 0) return lines;
-  for_each_line(text, [&](std::string_view line) {
-    line = strip_blanks(line);
-    if (!line.empty()) lines.emplace_back(line);
-  });
-  return lines;
-}
-
 // --plan and --inputs: the answers, then the series as a table, the data
-// files it names, or both as one JSON document; nothing is written but the
-// answer file of --save-config.
+// files it names (as a table, a grid, or the paths of the missing ones), or
+// both as one JSON document; nothing is written but the answer file of
+// --save-config.
 void look(Console& con, const RunOptions& options, const GivenAnswers& given, std::int64_t listed) {
-  const bool quiet = options.quiet || options.json;
-  Answers answers = ask_questions(con, Stage::Series, given, {}, quiet, options.json);
+  // --json and --missing put out nothing but their own lines, and ask nothing.
+  const std::string_view asks_nothing = options.json ? "--json" : options.missing ? "--missing" : "";
+  const bool quiet = options.quiet || !asks_nothing.empty();
+  Answers answers = ask_questions(con, Stage::Series, given, {}, quiet, asks_nothing);
   const Series series = reckon_series(con, answers);
   if (answers.event_count >= 1) {
-    answers = ask_questions(con, Stage::Model, given, answers, quiet, options.json);
+    answers = ask_questions(con, Stage::Model, given, answers, quiet, asks_nothing);
     if (!options.save_config.empty()) save_answers(options.save_config, answers, series);
   }
-  InputsReport inputs;
-  if (options.inputs) inputs = find_inputs(series, answers, options.json);
-  for (const std::string& directory : inputs.unreadable) {
-    warn(con, "the data directory " + excerpt(directory) + " cannot be listed; its files count as missing");
-  }
+  auto warn_unreadable = [&](const std::vector<std::string>& directories) {
+    for (const std::string& directory : directories) {
+      warn(con, "the data directory " + excerpt(directory) + " cannot be searched; its files count as missing");
+    }
+  };
+  const auto say_line = [&](const std::string& line) { say_as_is(con, line); };
   if (options.json) {
-    say_as_is(con, json_document({&series, listed, chain_list_now(), options.inputs ? &inputs : nullptr}));
+    warn_unreadable(json_document({&series, listed, options.inputs ? &answers : nullptr}, say_line));
+  } else if (options.missing) {
+    warn_unreadable(for_each_missing_path(series, answers, say_line));
   } else {
     if (options.plan) {
       show_plan(con, series, listed);
@@ -234,7 +226,17 @@ void look(Console& con, const RunOptions& options, const GivenAnswers& given, st
       }
     }
     if (options.inputs) {
-      for (const std::string& line : inputs_table(inputs)) say_as_is(con, " " + line);
+      const InputsReport inputs = find_inputs(series, answers);
+      warn_unreadable(inputs.unreadable);
+      const auto say_shown = [&](const std::string& line) {
+        if (line.empty()) return say(con, {});
+        say_as_is(con, " " + line);
+      };
+      if (options.grid) {
+        draw_grid(series, answers, inputs, con.columns, say_shown);
+      } else {
+        for (const std::string& line : inputs_table(inputs)) say_shown(line);
+      }
       say(con, {});
     }
   }
@@ -249,7 +251,7 @@ void run(Console& con, const RunOptions& options, const CommandRunner& run_comma
   // console write does, at an event boundary with its report; a run that
   // only looks ends quietly with its reader.
   if (writes) os::report_closed_pipes();
-  if (!options.quiet && !options.json) {
+  if (!options.quiet && !options.json && !options.missing) {
     say_lines(con, kStartBanner);
     say(con, {});
     say(con, {kSeeInfo});

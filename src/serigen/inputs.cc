@@ -1,12 +1,14 @@
 // --inputs: the data files the event files name, read back from the event
-// file's own lines, and one listing per data directory.
+// file's own lines, each looked at where it stands, and counted per keyword.
 #include "serigen/inputs.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "format/file_unit.h"
 #include "format/io_error.h"
 #include "format/line_reader.h"
+#include "format/os.h"
 #include "serigen/event_writer.h"
 #include "serigen/name_table.h"
 
@@ -17,12 +19,12 @@ namespace {
 // The lines of the basin's and the data files: 54 to 95.
 constexpr std::size_t kFirstFileLine = 54;
 constexpr std::size_t kLastFileLine = 95;
+// Missing files a keyword's line names before "and N more".
+constexpr std::size_t kMissingNamed = 3;
 
-std::string folded(std::string name) {
-#ifdef _WIN32
-  for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-#endif
-  return name;
+std::string directory_of(const std::string& path) {
+  const std::size_t cut = path.find_last_of('\\');
+  return cut == std::string::npos ? std::string() : path.substr(0, cut);
 }
 
 }  // namespace
@@ -41,84 +43,179 @@ std::vector<DataFileNamed> data_files_named(std::string_view text) {
   return files;
 }
 
-bool DataDirectories::has(const std::string& path) {
-  const std::size_t cut = path.find_last_of('\\');
-  const std::string directory = cut == std::string::npos ? std::string() : path.substr(0, cut);
-  auto [at, added] = listed_.try_emplace(directory);
-  if (added) {
-    namespace fs = std::filesystem;
-    const fs::path native = directory.empty() ? fs::path(".") : fs::path(native_path(directory));
-    std::error_code ec;
-    const bool there = fs::is_directory(native, ec);
-    fs::directory_iterator it(native, ec);
-    if (there && ec) unreadable_.push_back(directory);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-      std::error_code type;
-      if (it->is_regular_file(type)) at->second.insert(folded(it->path().filename().string()));
-    }
+FoundAt look_at_data_file(const std::string& path) {
+  namespace fs = std::filesystem;
+  const std::string native = native_path(path);
+  std::error_code ec;
+  fs::file_status status = fs::symlink_status(native, ec);
+  if (status.type() == fs::file_type::not_found) return {Found::Absent};
+  if (ec) {
+    return {Found::Unreadable, ec.default_error_condition().value(), ec == std::errc::permission_denied};
   }
-  return at->second.contains(folded(cut == std::string::npos ? path : path.substr(cut + 1)));
+  if (fs::is_symlink(status)) {
+    status = fs::status(native, ec);
+    if (status.type() == fs::file_type::not_found) return {Found::DanglingLink};
+    if (ec) return {Found::Unreadable, ec.default_error_condition().value()};  // a loop of links
+  }
+  if (fs::is_directory(status)) return {Found::Directory};
+  if (!fs::is_regular_file(status)) return {Found::Unreadable, os::kNotAFile};
+  if (const int code = os::readable_file(native); code != 0) return {Found::Unreadable, code};
+  return {Found::There};
 }
 
-InputsReport find_inputs(const Series& series, const Answers& answers, bool per_event) {
-  InputsReport report;
-  DataDirectories directories;
+std::string missing_reason(const FoundAt& at) {
+  switch (at.found) {
+    case Found::Directory:
+      return "a directory";
+    case Found::DanglingLink:
+      return "a dangling link";
+    case Found::Unreadable:
+      return "cannot be read: " + unreadable_reason(at);
+    case Found::There:
+    case Found::Absent:
+      break;
+  }
+  return {};
+}
+
+std::string unreadable_reason(const FoundAt& at) {
+  if (at.found != Found::Unreadable) return {};
+  return at.code == os::kNotAFile ? "not a regular file" : os::error_text(at.code);
+}
+
+std::string_view missing_reason_word(Found found) {
+  switch (found) {
+    case Found::Absent:
+      return "absent";
+    case Found::Directory:
+      return "directory";
+    case Found::DanglingLink:
+      return "dangling_link";
+    case Found::Unreadable:
+      return "unreadable";
+    case Found::There:
+      break;
+  }
+  return {};
+}
+
+char grid_mark(Found found) {
+  switch (found) {
+    case Found::There:
+      return '#';
+    case Found::Absent:
+      return '.';
+    case Found::Directory:
+      return 'd';
+    case Found::DanglingLink:
+      return 'l';
+    case Found::Unreadable:
+      break;
+  }
+  return '?';
+}
+
+std::vector<std::string> walk_inputs(const Series& series, const Answers& answers, const EventInputsVisitor& visit) {
+  std::vector<std::string> unreadable;
   std::string text;
+  // What each line named for the event before, and what stood there.
+  std::vector<DataFileSeen> before;
+  std::vector<DataFileSeen> files;
   for (const SeriesEvent& e : series) {
     text.clear();
     format_event(text, answers, e.event, build_name_table(answers.basin, answers.designation, e.event.name).files);
-    const std::vector<DataFileNamed> files = data_files_named(text);
-    if (report.keywords.empty()) {
-      for (const DataFileNamed& f : files) {
-        const std::size_t cut = f.path.find_last_of('\\');
-        report.keywords.push_back({f.keyword, cut == std::string::npos ? "" : f.path.substr(0, cut + 1)});
+    files.clear();
+    for (DataFileNamed& named : data_files_named(text)) {
+      const std::size_t k = files.size();
+      DataFileSeen seen;
+      seen.named = std::move(named);
+      seen.repeated =
+          k < before.size() && before[k].named.keyword == seen.named.keyword && before[k].named.path == seen.named.path;
+      seen.at = seen.repeated ? before[k].at : look_at_data_file(seen.named.path);
+      if (seen.at.unsearchable && !seen.repeated) {
+        const std::string directory = directory_of(seen.named.path);
+        if (!directory.empty() && std::find(unreadable.begin(), unreadable.end(), directory) == unreadable.end()) {
+          unreadable.push_back(directory);
+        }
       }
+      files.push_back(std::move(seen));
     }
-    EventInputs event{e.number, {}};
-    for (std::size_t k = 0; k < files.size() && k < report.keywords.size(); ++k) {
-      KeywordInputs& tally = report.keywords[k];
-      const bool there = directories.has(files[k].path);
-      ++tally.named;
-      if (there) {
-        ++tally.there;
-      } else if (files[k].path != tally.last_missing) {
-        // The basin's files are the same for every event: named once.
-        tally.last_missing = files[k].path;
-        ++tally.missing_names;
-        if (tally.first_missing.size() < 3) tally.first_missing.push_back(files[k].path);
-      }
-      if (per_event) event.files.emplace_back(files[k], there);
-    }
-    if (per_event) report.events.push_back(std::move(event));
+    visit(e, files);
+    before.swap(files);
   }
-  report.unreadable = directories.unreadable();
+  return unreadable;
+}
+
+void count_event_inputs(InputsReport& report, const std::vector<DataFileSeen>& files) {
+  const bool first = report.events++ == 0;
+  if (first) {
+    for (const DataFileSeen& f : files) {
+      const std::string directory = directory_of(f.named.path);
+      KeywordInputs keyword;
+      keyword.keyword = f.named.keyword;
+      keyword.directory = directory.empty() ? directory : directory + '\\';
+      report.keywords.push_back(std::move(keyword));
+    }
+  }
+  for (std::size_t k = 0; k < files.size() && k < report.keywords.size(); ++k) {
+    const DataFileSeen& f = files[k];
+    KeywordInputs& tally = report.keywords[k];
+    const bool there = f.at.found == Found::There;
+    tally.last = f.at;
+    if (!first && !f.repeated) tally.one_path = false;
+    if (f.repeated) continue;
+    ++tally.paths;
+    tally.there += there;
+    ++report.paths;
+    report.there += there;
+    if (!there && tally.first_missing.size() < kMissingNamed) tally.first_missing.push_back({f.named.path, f.at});
+  }
+}
+
+InputsReport find_inputs(const Series& series, const Answers& answers) {
+  InputsReport report;
+  report.unreadable = walk_inputs(series, answers, [&](const SeriesEvent&, const std::vector<DataFileSeen>& files) {
+    count_event_inputs(report, files);
+  });
   return report;
 }
 
 std::vector<std::string> inputs_table(const InputsReport& report) {
   std::vector<std::string> lines;
-  std::int64_t there = 0;
-  std::int64_t named = 0;
   for (const KeywordInputs& k : report.keywords) {
     std::string line = k.keyword;
     line.resize(std::max<std::size_t>(line.size() + 1, kKeywordColumns), ' ');
     std::string directory = k.directory;
     directory.resize(std::max<std::size_t>(directory.size(), 6), ' ');
-    line += directory + "  " + std::to_string(k.there) + " of " + std::to_string(k.named);
-    if (k.there < k.named) {
-      line += "  missing: ";
-      for (std::size_t i = 0; i < k.first_missing.size(); ++i)
-        line += (i > 0 ? ", " : "") + excerpt(k.first_missing[i], 80);
-      const std::int64_t more = k.missing_names - static_cast<std::int64_t>(k.first_missing.size());
+    line += directory + "  there " + std::to_string(k.there) + " of " + std::to_string(k.paths);
+    if (k.missing() > 0) {
+      line += "  missing " + std::to_string(k.missing()) + ": ";
+      for (std::size_t i = 0; i < k.first_missing.size(); ++i) {
+        const MissingFile& m = k.first_missing[i];
+        line += (i > 0 ? ", " : "") + excerpt(m.path, 80);
+        if (const std::string why = missing_reason(m.at); !why.empty()) line += " (" + why + ")";
+      }
+      const std::int64_t more = k.missing() - std::ssize(k.first_missing);
       if (more > 0) line += " and " + std::to_string(more) + " more";
     }
     lines.push_back(line);
-    there += k.there;
-    named += k.named;
   }
-  lines.push_back(std::to_string(there) + " of the " + std::to_string(named) + " data files named are there; " +
-                  std::to_string(named - there) + " missing");
+  lines.push_back(inputs_totals(report));
   return lines;
+}
+
+std::string inputs_totals(const InputsReport& report) {
+  return "there " + std::to_string(report.there) + " of the " + std::to_string(report.paths) +
+         " data files named; missing " + std::to_string(report.paths - report.there);
+}
+
+std::vector<std::string> for_each_missing_path(const Series& series, const Answers& answers,
+                                               const std::function<void(const std::string&)>& each) {
+  return walk_inputs(series, answers, [&](const SeriesEvent&, const std::vector<DataFileSeen>& files) {
+    for (const DataFileSeen& f : files) {
+      if (f.at.found != Found::There && !f.repeated) each(native_path(f.named.path));
+    }
+  });
 }
 
 }  // namespace serigen

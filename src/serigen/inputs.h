@@ -1,12 +1,14 @@
-// --inputs: the data files that the event files of a series name, and
-// whether each is there. A directory is listed once, however many files of
-// the series stand in it.
+// --inputs: the data files that the event files of a series name, and what
+// stands at each one's path. The series is walked one event at a time and
+// each file is looked at where it is named, so that nothing is kept per
+// event: the memory of a walk is that of one event, however long the
+// series.
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <set>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "serigen/answers.h"
@@ -26,48 +28,104 @@ struct DataFileNamed {
 // none).
 std::vector<DataFileNamed> data_files_named(std::string_view event_text);
 
-// What stands in the data directories: each is listed once, when first
-// asked about. A file is there when it is a regular file or a link to one
-// (names compared without letter case on Windows).
-class DataDirectories {
- public:
-  bool has(const std::string& path);
-  // Directories that are there but cannot be listed.
-  const std::vector<std::string>& unreadable() const { return unreadable_; }
-
- private:
-  std::map<std::string, std::set<std::string>> listed_;
-  std::vector<std::string> unreadable_;
+// What stands where a data file should be. A file is there when it is a
+// regular file, or a link to one, that may be read; everything else makes
+// it missing, for the reason given.
+enum class Found {
+  There,
+  Absent,        // nothing at the path
+  Directory,     // a directory, or a link to one
+  DanglingLink,  // a link to nothing
+  Unreadable,    // a file that may not be read, anything that is not a file (a FIFO, a device), or a path
+                 // the system cannot look at (a directory on the way that may not be searched)
 };
 
-// Per keyword, in the order of the event file: how many events name a file
-// there, and the first missing ones.
+struct FoundAt {
+  Found found = Found::Absent;
+  int code = 0;               // Unreadable: the system's reason, or os::kNotAFile
+  bool unsearchable = false;  // Unreadable: the path cannot be looked at, for want of permission on a directory
+};
+
+// Looks at the path (relative to the working directory, with '\').
+FoundAt look_at_data_file(const std::string& path);
+
+// Why a file that is not there is missing, for the text: "a directory", "a
+// dangling link", "cannot be read: Permission denied"; empty when it is
+// there or simply absent.
+std::string missing_reason(const FoundAt& at);
+// The system's reason why a file cannot be read: "Permission denied", "not
+// a regular file"; empty for any other file.
+std::string unreadable_reason(const FoundAt& at);
+// The same as a word for --json: "absent", "directory", "dangling_link",
+// "unreadable"; empty when it is there.
+std::string_view missing_reason_word(Found found);
+// The grid's mark: '#' there, '.' absent, 'd' a directory, 'l' a dangling
+// link, '?' unreadable.
+char grid_mark(Found found);
+
+// A data file of one event, with what stands at its path.
+struct DataFileSeen {
+  DataFileNamed named;
+  FoundAt at;
+  bool repeated = false;  // the path this keyword named for the event before: counted already
+};
+
+// Walks the series, looking at every data file that each event file names,
+// and hands each event with its files to `visit`. A keyword's file that is
+// the one it named for the event before (the basin's files) is looked at
+// once. Returns the data directories that cannot be searched.
+using EventInputsVisitor = std::function<void(const SeriesEvent&, const std::vector<DataFileSeen>&)>;
+std::vector<std::string> walk_inputs(const Series& series, const Answers& answers, const EventInputsVisitor& visit);
+
+// A missing file as the text names it.
+struct MissingFile {
+  std::string path;
+  FoundAt at;
+};
+
+// Per keyword, in the order of the event file: the distinct paths it names
+// and how many of them are there. A keyword names either the same path for
+// every event (the basin's files) or one path per event, which holds the
+// event's name: comparing each path with the one before counts each once.
+// No two lines of an event file name one path, so the sums over keywords
+// count distinct paths too.
 struct KeywordInputs {
   std::string keyword;
-  std::string directory;  // radcl\ ; empty when the files stand in the working directory
-  std::int64_t there = 0;
-  std::int64_t named = 0;
-  std::vector<std::string> first_missing{};  // at most three, each once
-  std::int64_t missing_names = 0;            // missing files, a file named by several events counted once
-  std::string last_missing{};
-};
-
-// Per event, for --json: every data file with whether it is there.
-struct EventInputs {
-  std::int64_t number = 0;
-  std::vector<std::pair<DataFileNamed, bool>> files;
+  std::string directory;                   // radcl\ ; empty when the files stand in the working directory
+  std::int64_t paths = 0;                  // distinct paths named
+  std::int64_t there = 0;                  // of them, there
+  std::vector<MissingFile> first_missing;  // the first three missing, each once
+  bool one_path = true;                    // the same path for every event of the series
+  FoundAt last;                            // what stands at the last path named
+  std::int64_t missing() const { return paths - there; }
 };
 
 struct InputsReport {
+  std::int64_t events = 0;
   std::vector<KeywordInputs> keywords;
-  std::vector<EventInputs> events;  // kept only when asked for
-  std::vector<std::string> unreadable;
+  std::int64_t paths = 0;               // distinct paths named
+  std::int64_t there = 0;               // of them, there
+  std::vector<std::string> unreadable;  // data directories that cannot be searched
 };
 
-// Walks the series and looks for every data file it names.
-InputsReport find_inputs(const Series& series, const Answers& answers, bool per_event);
+// Adds one event's files to the counts.
+void count_event_inputs(InputsReport& report, const std::vector<DataFileSeen>& files);
 
-// The table: one line per keyword, then the totals.
+// Walks the series and counts its data files.
+InputsReport find_inputs(const Series& series, const Answers& answers);
+
+// The text of --inputs: one line per keyword ("there 11 of 12  missing 1:
+// ..."), then the totals.
 std::vector<std::string> inputs_table(const InputsReport& report);
+// The totals line, of distinct paths: "there 35 of the 432 data files
+// named; missing 397".
+std::string inputs_totals(const InputsReport& report);
+
+// --missing: walks the series and hands the path of every missing data
+// file to `each`, once, in the order the events name them, in the
+// platform's form (native separators), relative to the working directory.
+// Returns the data directories that cannot be searched.
+std::vector<std::string> for_each_missing_path(const Series& series, const Answers& answers,
+                                               const std::function<void(const std::string&)>& each);
 
 }  // namespace serigen

@@ -1,16 +1,28 @@
-// The JSON document of --plan --json and --inputs --json, made with
-// nlohmann's ordered_json so that its fields keep their order.
+// The JSON document of --plan --json and --inputs --json, made a piece at a
+// time: nlohmann's ordered_json makes each event's object and each value,
+// in its fields' order, and the framing between them is written here as
+// its dump with an indent of 2 would write it, so that the document is the
+// one a whole dump would give, in the memory of one event.
 #include "serigen/json_output.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "format/file_unit.h"
+#include "format/fixed_text.h"
+#include "format/line_reader.h"
+#include "serigen/chain_list.h"
+#include "serigen/inputs.h"
 
 namespace serigen {
 
 namespace {
+
+using nlohmann::ordered_json;
+using Put = std::function<void(const std::string&)>;
 
 // What stands at a path now.
 const char* what_stands(const std::string& path) {
@@ -24,6 +36,128 @@ const char* what_stands(const std::string& path) {
   return "other";
 }
 
+// The chain list's lines now, without their blanks, empty ones left out,
+// one at a time: a line is kept to its first kMaxLineLength bytes, and the
+// list is read to kMaxChainListBytes, as the lists serigen writes never
+// reach. A stand-in, line by line, for the bounded reader of chain lists.
+void for_each_line_listed_now(const std::function<void(std::string_view)>& each) {
+  const std::string native = native_path(kChainListPath);
+  // Only a regular file is opened: opening a FIFO would wait for a writer.
+  if (regular_file_at(native) != 0) return;
+  std::ifstream list(native, std::ios::binary);
+  std::string line;
+  auto end_line = [&] {
+    std::string_view text = line;
+    if (text.ends_with('\r')) text.remove_suffix(1);
+    if (const std::string_view shown = strip_blanks(text); !shown.empty()) each(shown);
+    line.clear();
+  };
+  std::vector<char> buffer(64 * 1024);
+  std::size_t read = 0;
+  while (list && read < kMaxChainListBytes) {
+    list.read(buffer.data(), static_cast<std::streamsize>(std::min(buffer.size(), kMaxChainListBytes - read)));
+    const std::string_view piece(buffer.data(), static_cast<std::size_t>(list.gcount()));
+    read += piece.size();
+    for (std::size_t at = 0; at < piece.size();) {
+      const std::size_t end = std::min(piece.find('\n', at), piece.size());
+      line.append(piece.substr(at, std::min(end - at, kMaxLineLength - std::min(line.size(), kMaxLineLength))));
+      if (end < piece.size()) end_line();
+      at = end + 1;
+    }
+  }
+  end_line();
+}
+
+// A value as dump(2) writes it at `depth` in the document: every line
+// indented by two blanks a level. Text that is not UTF-8 (a code page's
+// name) is replaced, never an error.
+std::string dumped(const ordered_json& value, int depth) {
+  const std::string indent(static_cast<std::size_t>(2 * depth), ' ');
+  const std::string text = value.dump(2, ' ', false, ordered_json::error_handler_t::replace);
+  std::string lines;
+  lines.reserve(text.size() * 2);
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size() - 1) + 1;
+    lines.append(indent).append(text, at, end - at);
+    at = end;
+  }
+  return lines;
+}
+
+// The document's lines, the last held back until it is known whether a
+// comma, or the bracket that closes an empty array, ends it.
+class Pieces {
+ public:
+  explicit Pieces(const Put& put) : put_(put) {}
+  void line(std::string text) {
+    flush();
+    held_ = std::move(text);
+    holding_ = true;
+  }
+  void append(std::string_view text) { held_ += text; }
+  void flush() {
+    if (holding_) put_(held_);
+    holding_ = false;
+  }
+
+ private:
+  const Put& put_;
+  std::string held_;
+  bool holding_ = false;
+};
+
+// An array that is a field of an object at `depth`, its elements added
+// one at a time.
+class Array {
+ public:
+  Array(Pieces& out, int depth, std::string_view key) : out_(out), depth_(depth) {
+    out_.line(std::string(static_cast<std::size_t>(2 * depth), ' ') + "\"" + std::string(key) + "\": [");
+  }
+  void add(const ordered_json& element) {
+    if (count_++ > 0) out_.append(",");
+    out_.line(dumped(element, depth_ + 1));
+  }
+  // `more`: another field follows in the object.
+  void close(bool more) {
+    if (count_ == 0) {
+      out_.append("]");
+    } else {
+      out_.line(std::string(static_cast<std::size_t>(2 * depth_), ' ') + "]");
+    }
+    if (more) out_.append(",");
+  }
+
+ private:
+  Pieces& out_;
+  int depth_;
+  std::int64_t count_ = 0;
+};
+
+// Sets a value in place: a text keeps the room it has, so that one event's
+// object, made again for the next, takes no new memory.
+void set_text(ordered_json& object, const char* key, std::string_view text) {
+  ordered_json& value = object[key];
+  if (!value.is_string()) value = std::string();
+  value.get_ref<std::string&>().assign(text);
+}
+
+// A data file's object, made over the one of the event before.
+void set_file(ordered_json& file, const DataFileSeen& f) {
+  set_text(file, "keyword", f.named.keyword);
+  set_text(file, "file", f.named.path);
+  file["there"] = f.at.found == Found::There;
+  if (f.at.found == Found::There) {
+    file.erase("reason");
+  } else {
+    set_text(file, "reason", missing_reason_word(f.at.found));
+  }
+  if (f.at.found == Found::Unreadable) {
+    set_text(file, "error", unreadable_reason(f.at));
+  } else {
+    file.erase("error");
+  }
+}
+
 }  // namespace
 
 std::string iso_date(const Date& d) {
@@ -33,40 +167,62 @@ std::string iso_date(const Date& d) {
   return text;
 }
 
-std::string json_document(const JsonContent& c) {
-  using nlohmann::ordered_json;
-  ordered_json doc;
-  doc["version"] = 1;
-  ordered_json events = ordered_json::array();
-  ordered_json after = ordered_json::array();
+std::vector<std::string> json_document(const JsonContent& c, const Put& put) {
+  Pieces out(put);
+  out.line("{");
+  out.line("  \"version\": 1,");
+  Array events(out, 1, "events");
   for (const SeriesEvent& e : *c.series) {
-    const std::string file(e.file.trimmed());
-    after.push_back(file);
     if (e.number <= c.listed) continue;
-    events.push_back({{"number", e.number},
-                      {"name", std::string(e.event.name.trimmed())},
-                      {"start", iso_date(e.start)},
-                      {"hours", e.event.hours},
-                      {"end", iso_date(e.end)},
-                      {"event_file", file},
-                      {"now", what_stands(file)}});
+    const std::string file(e.file.trimmed());
+    events.add({{"number", e.number},
+                {"name", std::string(e.event.name.trimmed())},
+                {"start", iso_date(e.start)},
+                {"hours", e.event.hours},
+                {"end", iso_date(e.end)},
+                {"event_file", file},
+                {"now", what_stands(file)}});
   }
-  doc["events"] = std::move(events);
-  doc["chain_list"] = {{"now", c.list_now}, {"after", std::move(after)}};
+  events.close(true);
+  out.line("  \"chain_list\": {");
+  Array now(out, 2, "now");
+  for_each_line_listed_now([&](std::string_view line) { now.add(std::string(line)); });
+  now.close(true);
+  Array after(out, 2, "after");
+  for (const SeriesEvent& e : *c.series) after.add(std::string(e.file.trimmed()));
+  after.close(false);
+  out.line(c.inputs != nullptr ? "  }," : "  }");
+  std::vector<std::string> unreadable;
   if (c.inputs != nullptr) {
-    ordered_json inputs = ordered_json::array();
-    for (const EventInputs& e : c.inputs->events) {
-      ordered_json files = ordered_json::array();
-      for (const auto& [named, there] : e.files) {
-        files.push_back({{"keyword", named.keyword}, {"file", named.path}, {"there", there}});
-      }
-      inputs.push_back({{"number", e.number}, {"files", std::move(files)}});
+    InputsReport counts;
+    Array inputs(out, 1, "inputs");
+    ordered_json event = {{"number", 0}, {"files", ordered_json::array()}};
+    unreadable = walk_inputs(*c.series, *c.inputs, [&](const SeriesEvent& e, const std::vector<DataFileSeen>& files) {
+      count_event_inputs(counts, files);
+      event["number"] = e.number;
+      ordered_json& listed = event["files"];
+      while (listed.size() > files.size()) listed.erase(listed.size() - 1);
+      while (listed.size() < files.size()) listed.push_back(ordered_json::object());
+      for (std::size_t k = 0; k < files.size(); ++k) set_file(listed[k], files[k]);
+      inputs.add(event);
+    });
+    inputs.close(true);
+    Array directories(out, 1, "unreadable_directories");
+    for (const std::string& d : unreadable) directories.add(d);
+    directories.close(true);
+    Array keywords(out, 1, "keywords");
+    for (const KeywordInputs& k : counts.keywords) {
+      keywords.add({{"keyword", k.keyword},
+                    {"directory", k.directory},
+                    {"named", k.paths},
+                    {"there", k.there},
+                    {"missing", k.missing()}});
     }
-    doc["inputs"] = std::move(inputs);
-    doc["unreadable_directories"] = c.inputs->unreadable;
+    keywords.close(false);
   }
-  // Text that is not UTF-8 (a code page's name) is replaced, never an error.
-  return doc.dump(2, ' ', false, ordered_json::error_handler_t::replace);
+  out.line("}");
+  out.flush();
+  return unreadable;
 }
 
 }  // namespace serigen

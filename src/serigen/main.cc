@@ -72,5 +72,7 @@ int main(int argc, char** argv) {
   serigen::Console con(answer_lines.is_open() ? answer_lines : std::cin, std::cout, std::cerr);
   con.interactive = !answer_lines.is_open() && serigen::os::is_terminal(0);
   con.input_name = command_line.answer_lines;
+  const int columns = serigen::os::terminal_columns(1);
+  if (columns > 0) con.columns = static_cast<std::size_t>(columns);
   return finish(serigen::run_serigen(con, command_line.options), may_wait);
 }

@@ -145,12 +145,12 @@ std::string given_name(const GivenAnswers& given, const Question& q) {
   return g ? g->where + g->name : "--" + std::string(q.key);
 }
 
-void take_or_ask(Console& con, const Question& q, const GivenAnswers& given, Answers& answers, bool given_only,
-                 bool shown) {
+void take_or_ask(Console& con, const Question& q, const GivenAnswers& given, Answers& answers,
+                 std::string_view asks_nothing, bool shown) {
   const auto& g = given[index_of(q)];
-  if (!g && given_only) {
-    throw UsageError{"serigen: --json asks nothing, and the answer to \"" + main_line(q) + "\" is not given; " +
-                     option_hint(q)};
+  if (!g && !asks_nothing.empty()) {
+    throw UsageError{"serigen: " + std::string(asks_nothing) + " asks nothing, and the answer to \"" + main_line(q) +
+                     "\" is not given; " + option_hint(q)};
   }
   if (!g) {
     set_answer(answers, q, ask(con, q, answers, shown));
@@ -191,19 +191,19 @@ UsageError bad_value(const std::string& where, const std::string& name, const st
 }
 
 Answers ask_questions(Console& con, Stage stage, const GivenAnswers& given, Answers answers, bool quiet,
-                      bool given_only) {
+                      std::string_view asks_nothing) {
   // Quiet, the questions are shown only to a person who answers them.
   const bool shown = !quiet || con.interactive;
   bool any_asked = false;
   for (const Question& q : kQuestions) any_asked = any_asked || (q.stage == stage && !given[index_of(q)]);
-  if (stage == Stage::Series && !given_only && (quiet ? any_asked && shown : true)) show(con, kSeriesWarning);
+  if (stage == Stage::Series && asks_nothing.empty() && (quiet ? any_asked && shown : true)) show(con, kSeriesWarning);
   for (const Question& q : kQuestions) {
     if (q.stage != stage || !q.follows.empty()) continue;
-    take_or_ask(con, q, given, answers, given_only, shown);
+    take_or_ask(con, q, given, answers, asks_nothing, shown);
     for (const Question& next : kQuestions) {
       if (next.follows != q.key) continue;
       if (is_asked(next, answers)) {
-        take_or_ask(con, next, given, answers, given_only, shown);
+        take_or_ask(con, next, given, answers, asks_nothing, shown);
       } else if (given[index_of(next)]) {
         not_asked(given, next);
       }

@@ -19,9 +19,10 @@ namespace serigen {
 // is a usage error. Returns the answers with the stage's filled in. When
 // `quiet`, the questions are shown only to a person at a terminal, and the
 // lines before the series questions only where one of them is asked there.
-// When `given_only`, a question that would be asked is a usage error.
+// When `asks_nothing` names an option (--json, --missing), a question that
+// would be asked is a usage error that names it.
 Answers ask_questions(Console& con, Stage stage, const GivenAnswers& given, Answers answers, bool quiet = false,
-                      bool given_only = false);
+                      std::string_view asks_nothing = {});
 
 // The rules between given answers, checked before anything is asked.
 void check_given_answers(const GivenAnswers& given);

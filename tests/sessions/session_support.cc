@@ -128,7 +128,7 @@ BinaryRun run_binary(const fs::path& work, const std::string& answers, const Run
   std::string command = "cd " + quoted(work.string()) + " && ";
   if (options.file_size_limit > 0) command += "ulimit -f " + std::to_string(options.file_size_limit) + " && ";
   // A run that waited for ever would hang the tests: it is ended instead.
-  command += "timeout --kill-after=5 60 ";
+  command += "timeout --kill-after=5 " + std::to_string(options.timeout_seconds) + " ";
   if (options.as_nobody) command += "setpriv --reuid=65534 --regid=65534 --clear-groups ";
   if (options.measure_memory) command += quoted(PEAK_MEMORY_BINARY) + " " + quoted((io / "peak").string()) + " ";
   command += quoted(SERIGEN_BINARY);
@@ -140,7 +140,7 @@ BinaryRun run_binary(const fs::path& work, const std::string& answers, const Run
   }
   if (options.stdout_closed) {
     command += " >&-";
-  } else if (options.file_size_limit > 0) {
+  } else if (options.file_size_limit > 0 || options.stdout_discarded) {
     command += " > /dev/null";  // the limit would cut the console output too
   } else {
     command += " > " + (options.stdout_to_dev_full ? std::string("/dev/full") : quoted((io / "out").string()));

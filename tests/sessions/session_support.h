@@ -30,6 +30,8 @@ struct RunOptions {
   std::filesystem::path answers_from;  // standard input from this file, in place of the answers
   bool as_nobody = false;              // run as the user nobody (root only), where permissions hold
   bool measure_memory = false;         // the run's own peak memory in BinaryRun::peak_kib
+  bool stdout_discarded = false;       // > /dev/null: output too large to keep, and not looked at
+  int timeout_seconds = 60;            // a run that takes longer is ended: it would hang the tests
 };
 
 // The whole content of a file; empty when there is none.
