@@ -2,9 +2,10 @@
 // run, with no formatting at all and the least input and output the job
 // needs: each event file and the chain list written once, the scratch files
 // twice (at the first event and at the end), every file replaced by a
-// temporary and a rename. Every text is a copy of what a reference run of
-// serigen wrote, with the event's name and numbers patched in at fixed
-// places.
+// temporary and a rename, and one syncfs at the end so that the files are on
+// the disk when the run ends, as serigen's are. Every text is a copy of what
+// a reference run of serigen wrote, with the event's name and numbers
+// patched in at fixed places.
 //   serigen_floor <reference-dir> < answers
 // The reference directory holds a finished serigen run on the same answers
 // and its console output in the file `stdout`.
@@ -148,6 +149,10 @@ int main(int argc, char** argv) {
   }
   write_scratch(paths.size() - 1, name_of(paths.back()));
   replace_file("event/events_to_follow.txt", chain);
+  // One file system holds every file written.
+  const int here = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (here < 0 || ::syncfs(here) != 0) fail(".");
+  ::close(here);
   std::fwrite(console.data() + after_created, 1, console.size() - after_created, stdout);
   std::fflush(stdout);
   std::fputs("Normal ending\n", stderr);

@@ -2,7 +2,9 @@
 # Benchmarks: whole runs of serigen against the floor program, and the
 # formatting micro-benchmarks.   bash bench/run.sh [repetitions]
 # With SERIGEN_BASELINE=/path/to/an/older/serigen, that binary is timed on
-# the same runs too, for comparison with an earlier build.
+# the same runs too, for comparison with an earlier build. Each timed run
+# starts with the file system's earlier writes on the disk (sync), so that a
+# run that forces its files there waits for its own alone.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 reps=${1:-7}
@@ -31,14 +33,17 @@ whole_run() {  # label events months fresh|rerun
   for ((i = 0; i < reps; i++)); do
     # A re-run replaces the series that the previous repetition left.
     [ "$mode" = rerun ] || { rm -rf "$dir/s" "$dir/f" && mkdir -p "$dir/s/event" "$dir/f/event"; }
+    sync
     read -r t rss < <("$bin/bench/bench_time" "$dir/s" "$dir/answers" "$dir/s.out" "$bin/serigen")
     s_times+=("$t")
     s_rss=$rss
+    sync
     read -r t _ < <("$bin/bench/bench_time" "$dir/f" "$dir/answers" "$dir/f.out" "$bin/bench/serigen_floor" "$dir/ref")
     f_times+=("$t")
     if [ -n "${SERIGEN_BASELINE:-}" ]; then
       [ "$mode" = rerun ] || { rm -rf "$dir/b" && mkdir -p "$dir/b/event"; }
       mkdir -p "$dir/b/event"
+      sync
       read -r t _ < <("$bin/bench/bench_time" "$dir/b" "$dir/answers" /dev/null "$SERIGEN_BASELINE")
       b_times+=("$t")
     fi
@@ -63,6 +68,34 @@ whole_run "1200 monthly, fresh" 1200 1 fresh
 whole_run "1200 monthly, re-run" 1200 1 rerun
 whole_run "200 yearly, fresh" 200 12 fresh
 whole_run "200 yearly, re-run" 200 12 rerun
+# System calls of whole runs by strace -c -f: 1200 monthly events with
+# --quiet, in a fresh directory and again over the series it left; the calls
+# that force the files to the disk are counted apart.
+count_calls() {  # dir program [args...] < answers: "total forcing"
+  local dir=$1 out="$work/strace.out"
+  shift
+  (cd "$dir" && strace -c -f -o "$out" "$@" > /dev/null 2>&1)
+  awk '$NF == "total" {total = $(NF - 2)} $NF ~ /^(syncfs|fsync|fdatasync|sync_file_range)$/ {sync += $4}
+       END {print total - sync, sync + 0}' "$out"
+}
+system_calls() {
+  local dir="$work/calls"
+  answers 1200 1 > "$work/calls.answers"
+  rm -rf "$dir" && mkdir -p "$dir/s/event" "$dir/f/event" "$dir/ref/event"
+  "$bin/bench/bench_time" "$dir/ref" "$work/calls.answers" "$dir/ref/stdout" "$bin/serigen" > /dev/null
+  local run s_total s_sync f_total f_sync
+  for run in fresh re-run; do
+    read -r s_total s_sync < <(count_calls "$dir/s" "$bin/serigen" --quiet < "$work/calls.answers")
+    read -r f_total f_sync < <(count_calls "$dir/f" "$bin/bench/serigen_floor" "$dir/ref" < "$work/calls.answers")
+    printf '1200 monthly, %-7s serigen %5d calls (+%d forcing to the disk), floor %5d (+%d)\n' \
+      "$run" "$s_total" "$s_sync" "$f_total" "$f_sync"
+  done
+  rm -rf "$dir"
+}
+if command -v strace > /dev/null; then
+  echo "== system calls (strace -c -f)"
+  system_calls
+fi
 # Peak memory does not grow with the series: one event is worked out at a
 # time. One run in a fresh directory, then a re-run over its series.
 peak_memory() {  # events
@@ -89,8 +122,10 @@ inputs_run() {
     sort -u | tr '\\' '/' | while read -r f; do mkdir -p "${f%/*}" && : > "$f"; done)
   for ((i = 0; i < reps; i++)); do
     rm -rf "$dir/w" && mkdir -p "$dir/w/event"
+    sync
     read -r t _ < <("$bin/bench/bench_time" "$dir/w" "$work/inputs.answers" /dev/null "$bin/serigen")
     write_times+=("$t")
+    sync
     read -r t _ < <("$bin/bench/bench_time" "$dir" /dev/null /dev/null "$bin/serigen" --inputs --quiet)
     look_times+=("$t")
   done

@@ -34,11 +34,15 @@ FileUnit::~FileUnit() {
   drop_temporary();
 }
 
-// A path whose listing said what stands there: a new file needs only its
-// temporary, a regular file one look for its permissions. kLookInFull where
-// the path has changed since.
+namespace {
+
+// open_listed's answer where the path has changed since its listing.
 constexpr int kLookInFull = -1;
 
+}  // namespace
+
+// A path whose listing said what stands there: a new file needs only its
+// temporary, a regular file one look for its permissions.
 int FileUnit::open_listed(const std::string& path, Standing standing) {
   target_ = path;
   if (standing == Standing::RegularFile) {
@@ -140,6 +144,7 @@ void FileUnit::write_failed(int code, std::string_view more) {
 
 void FileUnit::write_temporary() {
   int code = os::write_all(temporary_fd_, pending_);
+  if (code == 0) os::written(temporary_fd_, temporary_);
   int closed = os::close(temporary_fd_);
   temporary_fd_ = -1;
   if (code == 0) code = closed;
@@ -201,6 +206,8 @@ void FileUnit::close() {
   open_ = false;
   drop_temporary();  // a new file that got no records is not made
   if (fd_ >= 0) {
+    // Records appended to a file replaced before (the chain list).
+    if (replaced_ && (!had_old_ || old_.regular)) os::written(fd_, target_);
     int code = os::close(fd_);
     fd_ = -1;
     if (code != 0) write_failed(code);

@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <vector>
 #include <cstdio>
 #include <cstring>
 
@@ -318,6 +320,61 @@ bool may_write(const std::string& path) { return ::access(path.c_str(), W_OK) ==
 int readable_file(const std::string& path) { return ::access(path.c_str(), R_OK) == 0 ? 0 : errno; }
 
 int writable_directory(const std::string& path) { return ::access(path.c_str(), W_OK | X_OK) == 0 ? 0 : errno; }
+
+namespace {
+
+// The directories that hold a file the run wrote, each once: a run writes
+// in a few (the event directory, the working directory, a link target's).
+std::vector<std::string> written_directories;
+
+}  // namespace
+
+// On Linux one syncfs per file system at the end: it writes and waits for
+// every file of the run at once, with the renames, and flushes the disk's
+// cache. Measured cheaper than starting each file's writeback as it is
+// closed (sync_file_range) and one fsync at the end, and sound on every file
+// system, where that fsync commits the other files' data only on those that
+// order data before their journal (ext4's default). Elsewhere each file is
+// synced as it is closed, and its directory at the end.
+void written([[maybe_unused]] int fd, const std::string& path) {
+#ifndef __linux__
+  if (!sync_skipped()) ::fsync(fd);
+#endif
+  const std::size_t slash = path.rfind('/');
+  std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  if (std::find(written_directories.begin(), written_directories.end(), directory) == written_directories.end()) {
+    written_directories.push_back(std::move(directory));
+  }
+}
+
+int force_written_files() {
+  if (written_directories.empty()) return 0;
+  const std::vector<std::string> directories = std::move(written_directories);
+  written_directories.clear();
+  if (int code = 0; injected_failure(Call::Sync, code)) return code;
+  if (sync_skipped()) return 0;
+  std::vector<dev_t> synced;
+  int code = 0;
+  for (const std::string& directory : directories) {
+    errno = 0;
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+      if (code == 0) code = result(fd);
+      continue;
+    }
+#ifdef __linux__
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && std::find(synced.begin(), synced.end(), st.st_dev) == synced.end()) {
+      synced.push_back(st.st_dev);
+      if (::syncfs(fd) < 0 && code == 0) code = result(-1);
+    }
+#else
+    if (::fsync(fd) < 0 && code == 0) code = result(-1);
+#endif
+    ::close(fd);
+  }
+  return code;
+}
 
 void remove_on_interrupt(const std::string& path) {
   static bool installed = false;

@@ -158,6 +158,14 @@ int readable_file(const std::string& path);
 // system's reason (permission, a read-only file system).
 int writable_directory(const std::string& path);
 
+// Forcing what a run wrote to the disk, so that a run that reports success
+// survives a power loss. Each file that a run writes is handed to
+// `written` while it is still open; `force_written_files` then forces every
+// one of them to the disk with the fewest calls, and says whether that
+// failed (EIO: the disk lost a write).
+void written(int fd, const std::string& path);
+int force_written_files();
+
 // Temporary files to remove if the process is interrupted, terminated or
 // its console closed before they are renamed (at most a few at a time).
 void remove_on_interrupt(const std::string& path);
@@ -172,12 +180,17 @@ std::string executable_path();
 // The failure seam for tests: the n-th call (from 1) of `call` from now on
 // fails with `code`, once; a failed write first writes half its data, as a
 // full disk does. Nothing is injected unless a test asks.
-enum class Call { CreateNew, Write, Close, Replace };
+// Tests skip the forcing of files to the disk (the environment variable
+// SERIGEN_TEST_FSYNC=0 does it for the binary); a failure planned for
+// Call::Sync still happens, so that a test holds that the call is made.
+enum class Call { CreateNew, Write, Close, Replace, Sync };
 void fail_call(Call call, int nth, int code);
 // Called by the calls above: true, with the code, when this call is to fail.
 bool injected_failure(Call call, int& code);
 // Whether a failure planned for `call` has not happened yet.
 bool failure_pending(Call call);
+void skip_sync(bool skip);
+bool sync_skipped();
 // A test's hook, called with the native path of every file read whole just
 // after it is read: a test holds a run there while another one runs.
 void on_whole_file_read(std::function<void(const std::string&)> hook);

@@ -102,13 +102,14 @@ void check_event_directory(const Console& con, const RunOptions& options, bool w
 // Temporary files that an interrupted or killed run left beside event files,
 // of any series: this run holds the lock on the event directory.
 void remove_unfinished_files() {
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(native_path("event"), ec)) {
-    const std::string name = entry.path().filename().string();
-    if (name.size() > kTemporaryEnding.size() && name.ends_with(kTemporaryEnding)) {
-      std::filesystem::remove(entry.path(), ec);
+  const std::string directory = native_path("event");
+  std::vector<std::string> unfinished;
+  os::list_directory(directory, [&](const os::DirectoryEntry& entry) {
+    if (entry.name.size() > kTemporaryEnding.size() && entry.name.ends_with(kTemporaryEnding)) {
+      unfinished.emplace_back(entry.name);
     }
-  }
+  });
+  for (const std::string& name : unfinished) os::remove((std::filesystem::path(directory) / name).string());
 }
 
 template <std::size_t N>
@@ -384,6 +385,13 @@ int end_with(Console& con, std::string_view message, int status) {
 int run_serigen(Console& con, const RunOptions& options, const CommandRunner& run_command) {
   try {
     run(con, options, run_command);
+    // A normal ending means the files are on the disk.
+    if (const int code = os::force_written_files(); code != 0) {
+      return end_with(con,
+                      "serigen: the files of this run could not be forced to the disk (" + os::error_text(code) +
+                          "); they may not survive a power loss: run it again",
+                      kExitIoError);
+    }
     return end_with(con, options.quiet ? "" : "Normal ending", kExitNormal);
   } catch (const ProgramStop& stop) {
     return end_with(con, stop.message, stop.status);

@@ -86,7 +86,11 @@ std::optional<EventDirectory::Key> EventDirectory::key_of(const Entry& e, const 
   }
   const std::string path = path_of(e.date);
   Key key;
-  if (os::file_identity(path, key.id) == 0) return key;
+  if (os::file_identity(path, key.id) == 0) {
+    // A device is written in place, and what is not a file stops the run
+    // at it: only a regular file can be written over by another event.
+    return regular_file_at(path) == 0 ? std::optional<Key>(key) : std::nullopt;
+  }
   // A dangling link: the file that writing through it would make.
   bool missing = false;
   const std::string target = os::resolve_links(path, missing);

@@ -8,6 +8,7 @@
 
 #include "format/io_error.h"
 #include "format/list_directed.h"
+#include "format/os.h"
 #include "serigen/driver.h"
 
 using namespace serigen;
@@ -17,6 +18,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fs::path dir = fs::temp_directory_path() / "serigen-fuzz-session";
   fs::create_directories(dir / "event");
   fs::current_path(dir);
+  // The files of each run need not reach the disk.
+  os::skip_sync(true);
   return 0;
 }
 

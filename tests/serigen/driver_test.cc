@@ -177,7 +177,8 @@ TEST(Driver, EveryFailingSystemCallLeavesEveryFileOldOrNew) {
   for (auto [call, code] : {std::pair{os::Call::CreateNew, ENOSPC},
                             {os::Call::Write, EIO},
                             {os::Call::Close, EIO},
-                            {os::Call::Replace, EIO}}) {
+                            {os::Call::Replace, EIO},
+                            {os::Call::Sync, EIO}}) {
     for (int nth = 1;; ++nth) {
       ScratchDir dir;
       for (const auto& [name, content] : old_files) spit(name, content);
@@ -291,6 +292,27 @@ TEST(Driver, QuietShowsOnlyWhatAsksOrWaits) {
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(slurp("event/events_to_follow.txt").size(), 3u * 75);
   }
+}
+
+// A normal ending means the files are on the disk: a run that wrote files
+// forces them there once, at its end, and a failure to do so is its report
+// (exit 2) in place of "Normal ending". A run that wrote nothing forces
+// nothing. (The tests skip the call itself; a planned failure still comes.)
+TEST(Driver, ANormalEndingForcesTheFilesToTheDisk) {
+  ScratchDir dir;
+  os::fail_call(os::Call::Sync, 1, EIO);
+  RunOptions plan;
+  plan.plan = true;
+  EXPECT_EQ(run_session(kSeries + kFirstEvent, false, plan).status, 0);
+  EXPECT_TRUE(os::failure_pending(os::Call::Sync));
+  const auto r = run_session(kSeries + kFirstEvent + "\n\n");
+  EXPECT_FALSE(os::failure_pending(os::Call::Sync));
+  os::fail_call(os::Call::Sync, 0, 0);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "serigen: the files of this run could not be forced to the disk (Input/output error); they may not "
+            "survive a power loss: run it again\n");
+  EXPECT_EQ(slurp("event/events_to_follow.txt").size(), 3u * 75u);
 }
 
 TEST(Driver, NoRoomForATemporaryStopsBeforeTheFileIsTouched) {

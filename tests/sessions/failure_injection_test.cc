@@ -276,28 +276,36 @@ TEST(FailureInjection, AnInterruptedExtendLeavesTheSeriesWhole) {
   fs::remove_all(io);
 }
 
+// The peak is compared with the same refusal of a line just over the
+// bound, so that it holds the reading alone and not the size of the program
+// (which the sanitizers make 30 MB).
 TEST(FailureInjection, AHugeAnswerLineIsRefusedWithFlatMemory) {
   fs::path io = fresh_directory("huge-io");
   RunOptions options;
   options.answers_from = io / "answers";
   options.measure_memory = true;
-  {
-    // Written in pieces, so that this process stays small.
-    std::ofstream answers(options.answers_from, std::ios::binary);
-    answers << "na\n";
-    const std::string piece(1u << 20, '7');
-    for (int i = 0; i < 100; ++i) answers << piece;
-    answers << "\n";
+  long peak[2] = {};
+  for (int k = 0; k < 2; ++k) {
+    {
+      // Written in pieces, so that this process stays small: 5,000 bytes,
+      // then 100 MB.
+      std::ofstream answers(options.answers_from, std::ios::binary);
+      answers << "na\n";
+      const std::string piece(k == 0 ? 5000 : 1u << 20, '7');
+      for (int i = 0; i < (k == 0 ? 1 : 100); ++i) answers << piece;
+      answers << "\n";
+    }
+    fs::path work = fresh_directory("huge");
+    const BinaryRun run = run_binary(work, "", options);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err,
+              "serigen: input conversion error in the answer to \"Enter the no of events to create:\" (line 2 of the "
+              "answers): a line longer than 4096 characters\n");
+    peak[k] = run.peak_kib;
+    fs::remove_all(work);
   }
-  fs::path work = fresh_directory("huge");
-  const BinaryRun run = run_binary(work, "", options);
-  EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.err,
-            "serigen: input conversion error in the answer to \"Enter the no of events to create:\" (line 2 of the "
-            "answers): a line longer than 4096 characters\n");
-  EXPECT_GT(run.peak_kib, 0);
-  EXPECT_LT(run.peak_kib, 32L * 1024) << "KiB, against the 100 MB line";
-  fs::remove_all(work);
+  EXPECT_GT(peak[0], 0);
+  EXPECT_LT(peak[1] - peak[0], 4L * 1024) << "KiB, against the 100 MB line: " << peak[0] << ", then " << peak[1];
   fs::remove_all(io);
 }
 

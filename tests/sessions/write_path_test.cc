@@ -76,6 +76,14 @@ TEST(WritePath, TwoEventPathsThatAreOneFileStopTheRun) {
          hard_link(w / "kept.evt", w / "event/20100701.evt");
        },
        kThreeEvents, ""},
+      {"two links to a device, written in place",
+       true,
+       [&](const fs::path& w) {
+         symlink("/dev/null", w / "event/20100701.evt");
+         symlink("/dev/null", w / "event/20100801.evt");
+       },
+       kThreeEvents,
+       ""},
       {"a hard link to a name not of the series", true,
        [&](const fs::path& w) { hard_link(w / "event/20100701.evt", w / "event/20100616.evt"); }, kThreeEvents, ""},
   };
@@ -102,6 +110,7 @@ TEST(WritePath, TwoEventPathsThatAreOneFileStopTheRun) {
       EXPECT_EQ(run.status, 0) << c.label << run.err;
       EXPECT_EQ(read_file(work / "kept.evt"), fs::exists(work / "kept.evt") ? "kept\r\n" : "") << c.label;
       for (const char* name : {"20100615.evt", "20100701.evt", "20100801.evt"}) {
+        if (fs::is_symlink(work / "event" / name) && fs::read_symlink(work / "event" / name) == "/dev/null") continue;
         EXPECT_EQ(read_file(work / "event" / name), read_file(expected / "event" / name)) << c.label << ": " << name;
       }
     } else {
@@ -267,6 +276,30 @@ TEST(WritePath, AClosedPipeStopsARunThatWritesAndEndsALookQuietly) {
   fs::remove_all(work);
 }
 
+// A run learns what stands at its event paths from one listing of the
+// event directory, holding a few bytes per file named in the series' form:
+// among 50,000 such files its peak memory grows by far less than 2 MB (a
+// name kept as a string each would take more).
+TEST(WritePath, TheListingOfALargeEventDirectoryIsHeldCompactly) {
+  long peak[2] = {};
+  const int files[2] = {0, 50000};
+  for (int k = 0; k < 2; ++k) {
+    fs::path work = fresh_directory("listing-memory");
+    fs::create_directory(work / "event");
+    for (int i = 0; i < files[k]; ++i) std::ofstream(work / "event" / (std::to_string(10000000 + i) + ".evt"));
+    RunOptions options;
+    options.args = kThreeEvents;
+    options.event_dir = false;
+    options.measure_memory = true;
+    const BinaryRun run = run_binary(work, "", options);
+    ASSERT_EQ(run.status, 0) << run.err;
+    peak[k] = run.peak_kib;
+    fs::remove_all(work);
+  }
+  EXPECT_GT(peak[0], 0);
+  EXPECT_LT(peak[1] - peak[0], 2 * 1024) << "KiB: " << peak[0] << " alone, " << peak[1] << " among 50,000 files";
+}
+
 // A re-run looks at each event file once: one the user may not write stops
 // the run there, as the open for writing did, and the others keep their
 // modes.
@@ -291,6 +324,31 @@ TEST(WritePath, AReadOnlyEventFileStillStopsAUser) {
   EXPECT_EQ(read_file(work / "event/20100701.evt"), old_july);
   EXPECT_NE(read_file(work / "event/20100615.evt").find("saug"), std::string::npos);
   EXPECT_EQ(fs::status(work / "event/20100615.evt").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  fs::remove_all(work);
+}
+
+// An event directory that can be written but not listed: what stands at
+// each path is looked at in full, so a link there is still followed and
+// stays a link.
+TEST(WritePath, AnEventDirectoryThatCannotBeListedIsLookedAtPathByPath) {
+  if (!can_run_as_nobody()) GTEST_SKIP() << "needs root and setpriv to run as another user";
+  fs::path work = fresh_directory("unlisted-event");
+  fs::create_directory(work / "event");
+  fs::permissions(work, fs::perms::all);
+  std::ofstream(work / "kept.evt") << "kept\r\n";
+  fs::permissions(work / "kept.evt", fs::perms::all);
+  fs::create_symlink("../kept.evt", work / "event/20100701.evt");
+  fs::permissions(work / "event", fs::perms::owner_write | fs::perms::owner_exec | fs::perms::group_write |
+                                      fs::perms::group_exec | fs::perms::others_write | fs::perms::others_exec);
+  RunOptions options;
+  options.args = kThreeEvents;
+  options.event_dir = false;
+  options.as_nobody = true;
+  const BinaryRun run = run_binary(work, "", options);
+  fs::permissions(work / "event", fs::perms::all);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(fs::is_symlink(work / "event/20100701.evt"));
+  EXPECT_TRUE(read_file(work / "kept.evt").starts_with("#\r\n:filetype")) << read_file(work / "kept.evt");
   fs::remove_all(work);
 }
 
