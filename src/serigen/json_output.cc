@@ -23,16 +23,16 @@ namespace {
 using nlohmann::ordered_json;
 using Put = std::function<void(const std::string&)>;
 
-// What stands at a path now.
-const char* what_stands(const std::string& path) {
+// What stands at a path now, one of kWhatStands.
+std::string_view what_stands(const std::string& path) {
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::file_status status = fs::symlink_status(native_path(path), ec);
-  if (!fs::exists(status)) return "absent";
-  if (fs::is_symlink(status)) return "link";
-  if (fs::is_regular_file(status)) return "file";
-  if (fs::is_directory(status)) return "directory";
-  return "other";
+  if (!fs::exists(status)) return kWhatStands[0];
+  if (fs::is_symlink(status)) return kWhatStands[1];
+  if (fs::is_regular_file(status)) return kWhatStands[2];
+  if (fs::is_directory(status)) return kWhatStands[3];
+  return kWhatStands[4];
 }
 
 // The chain list's lines now, without their blanks, empty ones left out,

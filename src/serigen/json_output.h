@@ -28,6 +28,9 @@ struct JsonContent {
 // (with --inputs).
 std::vector<std::string> json_document(const JsonContent& content, const std::function<void(const std::string&)>& put);
 
+// What stands at an event file's path now, as "now" says it.
+inline constexpr std::string_view kWhatStands[] = {"absent", "link", "file", "directory", "other"};
+
 // A date in ISO 8601 on the minute: 2010-06-15T00:00, +10000-01-01T00:00.
 std::string iso_date(const Date& date);
 

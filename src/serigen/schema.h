@@ -10,7 +10,7 @@
 namespace serigen {
 
 // The schemas by name, as --schema takes them.
-inline constexpr std::string_view kSchemas[] = {"answers"};
+inline constexpr std::string_view kSchemas[] = {"answers", "plan", "inputs", "check"};
 
 // The schema of that name (one of kSchemas), as JSON text ending in a line
 // end: draft 2020-12, with only keywords that draft 7 reads the same way.

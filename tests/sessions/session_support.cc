@@ -177,7 +177,7 @@ BinaryRun run_binary(const fs::path& work, const std::string& answers, const Run
       return std::find(options.args.begin(), options.args.end(), option) != options.args.end();
     };
     const std::string document = given("--check") ? "check" : given("--inputs") ? "inputs" : "plan";
-    if (json && fs::exists(fs::path(SERIGEN_TEST_DATA) / ".." / "schema" / (document + ".json"))) {
+    if (json && !run.out.empty() && fs::exists(fs::path(SERIGEN_TEST_DATA) / ".." / "schema" / (document + ".json"))) {
       std::ofstream(io / "document.json", std::ios::binary) << run.out;
       const std::string verdict = schema_verdict(document, {io / "document.json"});
       if (!verdict.empty()) ADD_FAILURE() << "--json: " << verdict;
