@@ -103,13 +103,13 @@ bool ChainListReader::next(std::string& line) {
   return true;
 }
 
-std::string chain_list_trouble(const ChainListReader& list) {
+std::string chain_list_trouble(const ChainListReader& list, const std::string& directory) {
   const std::string name(kChainListPath);
   switch (list.state_) {
     case ChainListReader::State::Open:
       return {};
     case ChainListReader::State::Missing:
-      return "there is no chain list " + name + " here";
+      return "there is no chain list " + name + (directory.empty() ? " here" : " in " + shown_place(directory, ""));
     case ChainListReader::State::NotAFile:
       return name + " is not a regular file";
     case ChainListReader::State::TooLarge:
@@ -121,9 +121,9 @@ std::string chain_list_trouble(const ChainListReader& list) {
   return {};
 }
 
-void stop_unless_readable(const ChainListReader& list, std::string_view reader) {
+void stop_unless_readable(const ChainListReader& list, std::string_view reader, const std::string& directory) {
   if (list.state() == ChainListReader::State::Open) return;
-  std::string why = chain_list_trouble(list);
+  std::string why = chain_list_trouble(list, directory);
   if (list.state() == ChainListReader::State::Missing) {
     why += "; run serigen " + std::string(reader) + " in the working directory of the series";
   }

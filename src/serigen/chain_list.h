@@ -57,22 +57,18 @@ class ChainListReader {
   std::size_t at_ = 0;
   bool at_end_ = false;
 
-  friend std::string chain_list_trouble(const ChainListReader& list);
-
-  // Stops the run (exit 1) with one line naming `reader` (--extend, --check)
-  // when the list cannot be read, or, when `lines` is 0, names no event.
-  void stop_unless_readable(const ChainListReader& list, std::string_view reader);
-  void stop_if_empty(std::int64_t lines, std::string_view reader);
+  friend std::string chain_list_trouble(const ChainListReader& list, const std::string& directory);
 };
 
 // Why a list cannot be read, for a report: "there is no chain list
-// event\events_to_follow.txt here", "event\events_to_follow.txt is not a
-// regular file", ... Empty when it can be.
-std::string chain_list_trouble(const ChainListReader& list);
+// event\events_to_follow.txt here" (or "in DIR" where -C gave `directory`),
+// "event\events_to_follow.txt is not a regular file", ... Empty when it can
+// be.
+std::string chain_list_trouble(const ChainListReader& list, const std::string& directory = {});
 
 // Stops the run (exit 1) with one line naming `reader` (--extend, --check)
 // when the list cannot be read, or, when `lines` is 0, names no event.
-void stop_unless_readable(const ChainListReader& list, std::string_view reader);
+void stop_unless_readable(const ChainListReader& list, std::string_view reader, const std::string& directory = {});
 void stop_if_empty(std::int64_t lines, std::string_view reader);
 
 // Opens the list before the first event, never through a link; the list is

@@ -153,7 +153,8 @@ std::string shown_value(const Question& q, const AnswerValue& value) {
 
 class Checker {
  public:
-  Checker(CheckFor purpose, std::string_view reader) : purpose_(purpose), reader_(reader) {}
+  Checker(CheckFor purpose, std::string_view reader, const std::string& directory)
+      : purpose_(purpose), reader_(reader), directory_(directory) {}
 
   SeriesCheck run(bool inputs) {
     reserve();
@@ -207,7 +208,7 @@ class Checker {
   // The first pass: every line, and the file of every line that names one.
   void read_files() {
     ChainListReader list;
-    stop_unless_readable(list, reader_);
+    stop_unless_readable(list, reader_, directory_);
     std::string line;
     EventFileText file;
     std::int64_t event = 0;
@@ -382,7 +383,7 @@ class Checker {
   // the event before it.
   void follow_calendar() {
     ChainListReader list;
-    stop_unless_readable(list, reader_);
+    stop_unless_readable(list, reader_, directory_);
     std::string line;
     std::int64_t event = 0;
     std::size_t next_listed = 0;
@@ -648,6 +649,7 @@ class Checker {
 
   CheckFor purpose_;
   std::string_view reader_;
+  const std::string& directory_;  // -C DIR as given, for the places reports name
   SeriesCheck check_;
   std::array<std::size_t, kProblemKinds.size()> kept_{};
   std::vector<ListedEvent> listed_;
@@ -674,8 +676,8 @@ class Checker {
 
 }  // namespace
 
-SeriesCheck check_series(CheckFor purpose, std::string_view reader, bool inputs) {
-  return Checker(purpose, reader).run(inputs);
+SeriesCheck check_series(CheckFor purpose, std::string_view reader, bool inputs, const std::string& directory) {
+  return Checker(purpose, reader, directory).run(inputs);
 }
 
 }  // namespace serigen

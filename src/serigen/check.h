@@ -112,6 +112,8 @@ struct SeriesCheck {
 // Reads the chain list and every event file it names; with `inputs` also
 // every data file of the series. A list that cannot be read (missing,
 // empty, too large) stops the run with one line, exit 1, naming `reader`.
-SeriesCheck check_series(CheckFor purpose, std::string_view reader, bool inputs = false);
+// `directory`: -C DIR as given, for the places its reports name.
+SeriesCheck check_series(CheckFor purpose, std::string_view reader, bool inputs = false,
+                         const std::string& directory = {});
 
 }  // namespace serigen

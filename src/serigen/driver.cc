@@ -198,10 +198,11 @@ void refuse_to_clobber(const Answers& series, std::int64_t listed) {
 // --check: the series of the list judged, under the locks; exit 3 when it
 // is broken.
 void check(Console& con, const RunOptions& options) {
-  const SeriesCheck series = check_series(CheckFor::Check, "--check", options.inputs);
+  const SeriesCheck series = check_series(CheckFor::Check, "--check", options.inputs, options.directory);
   if (series.inputs) {
     for (const std::string& directory : series.inputs->unreadable) {
-      warn(con, "the data directory " + excerpt(directory) + " cannot be searched; its files count as missing");
+      warn(con, "the data directory " + shown_place(options.directory, directory) +
+                      " cannot be searched; its files count as missing");
     }
   }
   show_check(con, series, options.quiet, options.json);
@@ -224,7 +225,8 @@ void look(Console& con, const RunOptions& options, const GivenAnswers& given, st
   }
   auto warn_unreadable = [&](const std::vector<std::string>& directories) {
     for (const std::string& directory : directories) {
-      warn(con, "the data directory " + excerpt(directory) + " cannot be searched; its files count as missing");
+      warn(con, "the data directory " + shown_place(options.directory, directory) +
+                      " cannot be searched; its files count as missing");
     }
   };
   const auto say_line = [&](const std::string& line) { say_as_is(con, line); };
@@ -285,7 +287,7 @@ void run(Console& con, const RunOptions& options, const CommandRunner& run_comma
   Extension extension;
   const bool grows = options.extend > 0 || options.until;
   if (grows || options.series_of_the_list) {
-    extension = series_to_extend(options.extend, options.until);
+    extension = series_to_extend(options.extend, options.until, options.directory);
     for (const std::string& w : extension.warnings) warn(con, w);
     if (!extension.nothing_to_add.empty() && !options.quiet && !options.json) {
       say_as_is(con, " " + extension.nothing_to_add);

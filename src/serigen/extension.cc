@@ -35,9 +35,9 @@ struct ListEnds {
   std::string last;
 };
 
-ListEnds list_ends(std::string_view reader) {
+ListEnds list_ends(std::string_view reader, const std::string& directory) {
   ChainListReader list;
-  stop_unless_readable(list, reader);
+  stop_unless_readable(list, reader, directory);
   const std::string name(kChainListPath);
   ListEnds ends;
   std::string line;
@@ -71,13 +71,15 @@ std::int64_t events_until(const Answers& series, const Date& month) {
   return std::max<std::int64_t>(0, covering - series.event_count);
 }
 
-Extension series_to_extend(std::int32_t more, const std::optional<Date>& until) {
+Extension series_to_extend(std::int32_t more, const std::optional<Date>& until, const std::string& directory) {
   const std::string_view reader = until ? "--until" : more > 0 ? "--extend" : "--inputs";
   const std::string list(kChainListPath);
-  const ListEnds ends = list_ends(reader);
+  const ListEnds ends = list_ends(reader, directory);
   std::error_code ec;
   if (!ends.last.ends_with(".evt") || !std::filesystem::is_regular_file(native_path(ends.last), ec)) {
-    cannot_extend(reader, "the last line of " + list + " names no event file here (\"" + excerpt(ends.last) + "\")");
+    cannot_extend(reader, "the last line of " + list + " names no event file " +
+                              (directory.empty() ? "here" : "in " + shown_place(directory, "")) + " (\"" +
+                              excerpt(ends.last) + "\")");
   }
   ReadBack back;
   try {
@@ -148,7 +150,7 @@ Extension series_to_extend(std::int32_t more, const std::optional<Date>& until) 
   }
   // The listed files that are there, before the series grows.
   if (x.more > 0) {
-    const SeriesCheck check = check_series(CheckFor::Extend, reader);
+    const SeriesCheck check = check_series(CheckFor::Extend, reader, false, directory);
     if (const auto stop = first_break(check, reader)) stop_with_message(*stop);
     for (std::string& w : difference_warnings(check)) x.warnings.push_back(std::move(w));
   }

@@ -30,7 +30,9 @@ struct Extension {
 // with `until` those that the series lacks up to the event that covers that
 // month; with neither (--inputs alone), none: the series as the list names
 // it.
-Extension series_to_extend(std::int32_t more, const std::optional<Date>& until = std::nullopt);
+// `directory`: -C DIR as given, for the places its reports name.
+Extension series_to_extend(std::int32_t more, const std::optional<Date>& until = std::nullopt,
+                           const std::string& directory = {});
 
 // The events to add so that the series holds the event that covers
 // `month` (its year and month): a monthly series the month's event, a
