@@ -323,9 +323,15 @@ int writable_directory(const std::string& path) { return ::access(path.c_str(), 
 
 namespace {
 
-// The directories that hold a file the run wrote, each once: a run writes
-// in a few (the event directory, the working directory, a link target's).
-std::vector<std::string> written_directories;
+// The directories that hold a file the run wrote, each once (a run writes
+// in a few: the event directory, the working directory, a link target's),
+// with the last file written there: a directory that may be written but
+// not read is reached through that file.
+struct WrittenDirectory {
+  std::string directory;
+  std::string file;
+};
+std::vector<WrittenDirectory> written_directories;
 
 }  // namespace
 
@@ -342,22 +348,27 @@ void written([[maybe_unused]] int fd, const std::string& path) {
 #endif
   const std::size_t slash = path.rfind('/');
   std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  if (std::find(written_directories.begin(), written_directories.end(), directory) == written_directories.end()) {
-    written_directories.push_back(std::move(directory));
+  const auto at = std::find_if(written_directories.begin(), written_directories.end(),
+                               [&](const WrittenDirectory& w) { return w.directory == directory; });
+  if (at == written_directories.end()) {
+    written_directories.push_back({std::move(directory), path});
+  } else {
+    at->file = path;
   }
 }
 
 int force_written_files() {
   if (written_directories.empty()) return 0;
-  const std::vector<std::string> directories = std::move(written_directories);
+  const std::vector<WrittenDirectory> directories = std::move(written_directories);
   written_directories.clear();
   if (int code = 0; injected_failure(Call::Sync, code)) return code;
   if (sync_skipped()) return 0;
   std::vector<dev_t> synced;
   int code = 0;
-  for (const std::string& directory : directories) {
+  for (const WrittenDirectory& written : directories) {
     errno = 0;
-    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd = ::open(written.directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES) fd = ::open(written.file.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
       if (code == 0) code = result(fd);
       continue;

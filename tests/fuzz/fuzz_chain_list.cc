@@ -14,6 +14,7 @@
 #include <string>
 
 #include "fuzz_report.h"
+#include "fuzz_series.h"
 #include "serigen/chain_list.h"
 #include "serigen/check.h"
 #include "serigen/check_report.h"
@@ -25,14 +26,7 @@ using namespace serigen;
 namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const fs::path dir = fs::temp_directory_path() / ("serigen-fuzz-chain-list-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir / "event");
-  fs::current_path(dir);
-  std::istringstream in("na\n3\n1\n2010 06 15 00\n1\ny\n1.0\ny\n2.5\ny\ny\ny\ny\ny\ny\ngr10k\n\n\n");
-  std::ostringstream out, err;
-  Console con(in, out, err);
-  if (run_serigen(con, {}, [](const std::string&) { return 0; }) != 0) __builtin_trap();
+  work_beside_a_series("chain-list");
   return 0;
 }
 

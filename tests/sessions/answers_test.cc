@@ -715,9 +715,7 @@ TEST(CommandLine, SaveConfigNeverWritesOverTheRunsOwnFiles) {
     const BinaryRun run = run_binary(work, "", options);
     EXPECT_EQ(run.status, 2) << c.report;
     EXPECT_EQ(run.err, c.report);
-    auto after = file_tree(work);
-    after.erase("evt_info.txt");  // the lock of a run that writes
-    EXPECT_EQ(after, before) << c.report;
+    EXPECT_EQ(file_tree_but_the_lock(work), before) << c.report;
     fs::remove_all(work);
   }
 }

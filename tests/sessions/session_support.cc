@@ -128,6 +128,7 @@ BinaryRun run_binary(const fs::path& work, const std::string& answers, const Run
   std::string command = "cd " + quoted(work.string()) + " && ";
   if (options.file_size_limit > 0) command += "ulimit -f " + std::to_string(options.file_size_limit) + " && ";
   // A run that waited for ever would hang the tests: it is ended instead.
+  if (options.forced_to_disk) command += "SERIGEN_TEST_FSYNC=1 ";
   command += "timeout --kill-after=5 " + std::to_string(options.timeout_seconds) + " ";
   if (options.as_nobody) command += "setpriv --reuid=65534 --regid=65534 --clear-groups ";
   if (options.measure_memory) command += quoted(PEAK_MEMORY_BINARY) + " " + quoted((io / "peak").string()) + " ";
@@ -225,6 +226,12 @@ std::map<std::string, std::string> file_tree(const fs::path& root) {
       tree[rel] = read_file(it->path());
     }
   }
+  return tree;
+}
+
+std::map<std::string, std::string> file_tree_but_the_lock(const fs::path& root) {
+  std::map<std::string, std::string> tree = file_tree(root);
+  tree.erase("evt_info.txt");
   return tree;
 }
 

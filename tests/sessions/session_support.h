@@ -30,6 +30,7 @@ struct RunOptions {
   std::filesystem::path answers_from;  // standard input from this file, in place of the answers
   bool as_nobody = false;              // run as the user nobody (root only), where permissions hold
   bool measure_memory = false;         // the run's own peak memory in BinaryRun::peak_kib
+  bool forced_to_disk = false;         // the files forced to the disk at the end, as outside the tests
   bool stdout_discarded = false;       // > /dev/null: output too large to keep, and not looked at
   int timeout_seconds = 60;            // a run that takes longer is ended: it would hang the tests
 };
@@ -79,6 +80,10 @@ class FreedMemoryNotKept {
 // Every file below `root`, by relative path with '/' separators: a regular
 // file maps to its bytes, a link to "-> target".
 std::map<std::string, std::string> file_tree(const std::filesystem::path& root);
+
+// The same, but for evt_info.txt: the lock that a run that writes makes
+// even when it stops before its first event file.
+std::map<std::string, std::string> file_tree_but_the_lock(const std::filesystem::path& root);
 
 // Where two texts first differ, line by line, with CR, NUL and trailing
 // blanks made visible; empty when they are equal.

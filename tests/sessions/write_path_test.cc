@@ -101,7 +101,7 @@ TEST(WritePath, TwoEventPathsThatAreOneFileStopTheRun) {
       ASSERT_EQ(run_binary(work, "", first).status, 0) << c.label;
     }
     c.make(work);
-    auto before = file_tree(work);
+    const auto before = file_tree_but_the_lock(work);
     RunOptions options;
     options.args = c.args;
     options.event_dir = false;
@@ -116,10 +116,7 @@ TEST(WritePath, TwoEventPathsThatAreOneFileStopTheRun) {
     } else {
       EXPECT_EQ(run.status, 1) << c.label;
       EXPECT_EQ(run.err, c.report) << c.label;
-      auto after = file_tree(work);
-      before.erase("evt_info.txt");
-      after.erase("evt_info.txt");
-      EXPECT_EQ(after, before) << c.label;
+      EXPECT_EQ(file_tree_but_the_lock(work), before) << c.label;
     }
     fs::remove_all(work);
   }
@@ -176,16 +173,13 @@ TEST(WritePath, AStopAtAScratchFileChangesNothing) {
       ASSERT_EQ(run_binary(work, "", options).status, 0) << c.label;
     }
     c.make(work);
-    auto before = file_tree(work);
+    const auto before = file_tree_but_the_lock(work);
     options.args = c.args;
     options.file_size_limit = c.file_size_limit;
     const BinaryRun run = run_binary(work, "", options);
     EXPECT_EQ(run.status, 2) << c.label;
     EXPECT_EQ(run.err, c.report) << c.label;
-    auto after = file_tree(work);
-    before.erase("evt_info.txt");
-    after.erase("evt_info.txt");
-    EXPECT_EQ(after, before) << c.label;
+    EXPECT_EQ(file_tree_but_the_lock(work), before) << c.label;
     fs::remove_all(work);
   }
 }
@@ -329,7 +323,7 @@ TEST(WritePath, AReadOnlyEventFileStillStopsAUser) {
 
 // An event directory that can be written but not listed: what stands at
 // each path is looked at in full, so a link there is still followed and
-// stays a link.
+// stays a link; and the files are forced to the disk through one of them.
 TEST(WritePath, AnEventDirectoryThatCannotBeListedIsLookedAtPathByPath) {
   if (!can_run_as_nobody()) GTEST_SKIP() << "needs root and setpriv to run as another user";
   fs::path work = fresh_directory("unlisted-event");
@@ -344,6 +338,7 @@ TEST(WritePath, AnEventDirectoryThatCannotBeListedIsLookedAtPathByPath) {
   options.args = kThreeEvents;
   options.event_dir = false;
   options.as_nobody = true;
+  options.forced_to_disk = true;
   const BinaryRun run = run_binary(work, "", options);
   fs::permissions(work / "event", fs::perms::all);
   EXPECT_EQ(run.status, 0) << run.err;
