@@ -151,6 +151,24 @@ std::string shown_value(const Question& q, const AnswerValue& value) {
   return text.empty() ? "blank" : excerpt(text);
 }
 
+// The event that a file of this name holds: its date lines from the name,
+// its hour line as read, its hours by the calendar, or by the classic leap
+// rule where the file reckons them so (a difference of its own). Months
+// per event 1 or 12.
+Event event_as_named(const Event& read, const EventPath& parts, std::int32_t months_per_event) {
+  Event named = read;
+  named.year_text = parts.name.substr(0, 4);
+  named.month_text = parts.name.substr(4, 2);
+  named.day_text = parts.name.substr(6, 2);
+  named.year = parts.year;
+  named.month = parts.month;
+  named.name = parts.name;
+  if (read.hours != old_rule_event_length(months_per_event, named)) {
+    named.hours = event_length(months_per_event, named);
+  }
+  return named;
+}
+
 class Checker {
  public:
   Checker(CheckFor purpose, std::string_view reader, const std::string& directory)
@@ -290,7 +308,28 @@ class Checker {
       take_set(answers, event);
       std::int64_t count = 0;
       const auto k = static_cast<std::size_t>(ProblemKind::UnwrittenLine);
-      for (const LineDifference& d : unwritten_lines(file, answers, kKeptProblems - kept_[k], count)) {
+      // The lines are compared with what serigen writes for the event its
+      // name gives, so a date or hours line edited by hand is the line
+      // named, not every line that follows from it. A file that holds
+      // another event whole (a copy, a link) is compared with that event:
+      // the fewer lines are named.
+      const Event as_read = answers.event;
+      // Hours that fit neither length leave the months to the series so far.
+      const std::int32_t months = answers.answers.months_per_event != 0 ? answers.answers.months_per_event
+                                  : month_votes_[1] > month_votes_[0]   ? 12
+                                                                        : 1;
+      answers.event = event_as_named(as_read, *parts, months);
+      std::vector<LineDifference> unwritten = unwritten_lines(file, answers, kKeptProblems - kept_[k], count);
+      answers.event = as_read;
+      if (as_read.name.view() != parts->name) {
+        std::int64_t as_dated = 0;
+        std::vector<LineDifference> lines = unwritten_lines(file, answers, kKeptProblems - kept_[k], as_dated);
+        if (as_dated < count) {
+          unwritten = std::move(lines);
+          count = as_dated;
+        }
+      }
+      for (const LineDifference& d : unwritten) {
         add(ProblemKind::UnwrittenLine, [&] {
           return Problem{.kind = ProblemKind::UnwrittenLine,
                          .event = event,

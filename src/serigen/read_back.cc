@@ -239,21 +239,27 @@ FileAnswers answers_of(const EventFileText& text) {
   }
 
   // The designation: model\<name>_capa.r2c with legacy names, else
-  // model\<name>_<designation>_pcp.r2c. Where it cannot be taken, the
-  // file's own name gives it, for writing the file again.
+  // model\<name>_<designation>_pcp.r2c, <name> the event's as its date
+  // lines give it, or as the file's own name does where they were changed.
+  // Where it cannot be taken, the file's own name gives it, for writing the
+  // file again.
   const std::string model = e.rest(":griddedmodelfile");
-  const std::string name(ev.name.view());
-  const std::string prefix = "model\\" + name + "_";
-  std::string designation;
-  bool designation_form = true;
-  if (model == prefix + "capa.r2c") {
-    designation = "na";
-  } else if (model.starts_with(prefix) && model.ends_with("_pcp.r2c") && model.size() > prefix.size() + 8) {
-    designation = model.substr(prefix.size(), model.size() - prefix.size() - 8);
-  } else {
-    designation_form = false;
-  }
   const std::optional<EventPath> path = event_path_parts(text.file);
+  const std::string name(ev.name.view());
+  std::string designation;
+  bool designation_form = false;
+  for (const std::string_view event_name : {ev.name.view(), path ? path->name : ev.name.view()}) {
+    const std::string prefix = "model\\" + std::string(event_name) + "_";
+    if (model == prefix + "capa.r2c") {
+      designation = "na";
+    } else if (model.starts_with(prefix) && model.ends_with("_pcp.r2c") && model.size() > prefix.size() + 8) {
+      designation = model.substr(prefix.size(), model.size() - prefix.size() - 8);
+    } else {
+      continue;
+    }
+    designation_form = true;
+    break;
+  }
   const Name own_designation(path && !path->designation.empty() ? path->designation : std::string_view("na"));
   if (!designation_form) {
     set_answer(a, *find_question("designation"), own_designation);

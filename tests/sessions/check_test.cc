@@ -145,6 +145,22 @@ TEST(Check, ATableOfSeries) {
        0, kFour + " is whole; differences: 1 line serigen would not write",
        "   event 2: event\\20100701.evt:41: \":rainconvfactor                2.00\" is not what serigen writes from "
        "these answers (\":rainconvfactor                1.00\")"},
+      // A date or hours line edited by hand breaks the series and is the
+      // one line named, not the lines that follow from the date.
+      {"a hand-edited hours line",
+       [](const fs::path& w) {
+         edit(w / "event/20100701.evt", ":hoursraindata                  744", ":hoursraindata                  720");
+       },
+       3, kFour + " is broken: 1 event that is not the next of the series; differences: 1 line serigen would not write",
+       "   event 2: event\\20100701.evt:50: \":hoursraindata                  720\" is not what serigen writes from "
+       "these answers (\":hoursraindata                  744\")"},
+      {"a hand-edited month line",
+       [](const fs::path& w) {
+         edit(w / "event/20100701.evt", ":month                        07", ":month                        08");
+       },
+       3, kFour + " is broken: 1 event that is not the next of the series; differences: 1 line serigen would not write",
+       "   event 2: event\\20100701.evt:5: \":month                        08\" is not what serigen writes from "
+       "these answers (\":month                        07\")"},
       {"an answer serigen does not take",
        [](const fs::path& w) {
          edit(w / "event/20100801.evt", ":snwflg                       n", ":snwflg                       Y");
