@@ -412,7 +412,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
       throw UsageError{"serigen: " + as_typed(std::string(row.name), app, args) +
                        " needs a value, not an empty one; see serigen --help"};
     }
-    if (!row.words.empty() && std::find(row.words.begin(), row.words.end(), values[i]) == row.words.end()) {
+    if (row.value == ValueKind::Words && std::find(row.words.begin(), row.words.end(), values[i]) == row.words.end()) {
       throw UsageError{"serigen: " + std::string(row.name) + " takes " + listed_words(row.words) + ", not \"" +
                        shown_name(values[i]) + "\""};
     }

@@ -65,7 +65,8 @@ std::vector<CompletedOption> completed_options() {
     o.names.emplace_back(row.name);
     if (!row.short_name.empty()) o.names.emplace_back(row.short_name);
     o.help = row.help;
-    o.value = row.value;
+    // The words of a typed value are offered as a fixed value's are.
+    o.value = row.words.empty() ? row.value : ValueKind::Words;
     for (std::string_view word : row.words) o.words.emplace_back(word);
     options.push_back(std::move(o));
   }

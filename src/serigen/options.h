@@ -50,7 +50,9 @@ struct OptionRow {
   std::string_view short_name = {};  // -q; empty: none
   std::string_view value_name = {};  // FILE, DIR, N; empty: a flag, which takes no value
   ValueKind value = ValueKind::None;  // what the value completes to
-  std::span<const std::string_view> words = {};  // with ValueKind::Words: the values taken
+  // With ValueKind::Words the values taken; with ValueKind::Typed the words
+  // offered beside the values typed (--until now).
+  std::span<const std::string_view> words = {};
   std::string_view help;
   // Given without one of these it means nothing: "--json goes with --plan,
   // --inputs or --check".
@@ -73,6 +75,7 @@ inline constexpr Option kUntilNotWith[] = {Extend};
 inline constexpr Option kMissingNotWith[] = {Json, Grid};
 inline constexpr Option kGridNotWith[] = {Json};
 inline constexpr Option kInputs[] = {Inputs};
+inline constexpr std::string_view kUntilWords[] = {"now"};
 }  // namespace option_lists
 
 inline constexpr std::array<OptionRow, 19> kOptions = {{
@@ -143,6 +146,7 @@ inline constexpr std::array<OptionRow, 19> kOptions = {{
      .name = "--until",
      .value_name = "\"YYYY MM\"|now",
      .value = ValueKind::Typed,
+     .words = option_lists::kUntilWords,
      .help = "add the events that the series lacks up to the event that covers that month (now: this month); "
              "nothing when it has it",
      .not_with = option_lists::kUntilNotWith,

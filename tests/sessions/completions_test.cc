@@ -119,7 +119,7 @@ struct Typed {
 
 // Names with a blank, a quote and a `$` complete whole, quoted as the shell
 // reads them back; after -C only directories; short options and every word
-// of --completions complete.
+// of --completions complete, and the word of --until.
 const std::vector<Typed> kTypedInBashAndZsh = {
     {"serigen --config my\t", "serigen --config my\\ run.toml "},
     {"serigen --config 'my\t", "serigen --config 'my run.toml' "},
@@ -130,6 +130,7 @@ const std::vector<Typed> kTypedInBashAndZsh = {
     {"serigen --completions p\t", "serigen --completions powershell "},
     {"serigen --completions z\t", "serigen --completions zsh "},
     {"serigen --lake\t", "serigen --lake-evaporation "},
+    {"serigen --until n\t", "serigen --until now "},
 };
 
 TEST(Completions, BashCompletesEveryNameWhole) {
