@@ -8,12 +8,13 @@
 
 #include "format/io_error.h"
 #include "format/list_directed.h"
+#include "format/os.h"
 
 namespace serigen {
 
 void fail_console_output() {
   // The stream keeps no reason of its own; the system's is in errno.
-  const int code = errno;
+  const int code = os::console_write_failure(errno);
   fail_io(kWriteError, kUnitConsoleOut, "console output", code != 0 ? std::strerror(code) : std::string());
 }
 

@@ -306,6 +306,8 @@ void prepare_standard_descriptors() {
 
 void report_closed_pipes() { std::signal(SIGPIPE, SIG_IGN); }
 
+int console_write_failure(int code) { return code; }
+
 bool is_terminal(int fd) { return ::isatty(fd) == 1; }
 
 int terminal_columns(int fd) {

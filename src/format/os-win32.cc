@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -69,6 +70,20 @@ int read_some(int fd, char* buffer, std::size_t size, std::size_t& got) {
   bytes_read(got);
   return 0;
 }
+
+namespace {
+
+// Set by report_closed_pipes.
+bool closed_pipes_reported = false;
+
+// Whether the write that just failed met a pipe whose reader is gone: the
+// C library calls it "Invalid argument", the system says why.
+bool closed_pipe() {
+  const unsigned long why = _doserrno != 0 ? static_cast<unsigned long>(_doserrno) : ::GetLastError();
+  return why == ERROR_NO_DATA || why == ERROR_BROKEN_PIPE || why == ERROR_PIPE_NOT_CONNECTED;
+}
+
+}  // namespace
 
 int write_all(int fd, std::string_view data) {
   if (int code = 0; injected_failure(Call::Write, code)) {
@@ -252,7 +267,16 @@ void prepare_standard_descriptors() {
   }
 }
 
-void report_closed_pipes() {}
+void report_closed_pipes() { closed_pipes_reported = true; }
+
+int console_write_failure(int code) {
+  if (!closed_pipe()) return code;
+  // The reader of a pipe went away: a program that only prints ends
+  // quietly, as the signal ends it elsewhere (with status 2, an output
+  // that could not be written); one that writes files reports it.
+  if (!closed_pipes_reported) std::_Exit(2);
+  return EPIPE;
+}
 
 // A console, not merely a character device: _isatty is true for NUL too.
 bool is_terminal(int fd) {

@@ -139,6 +139,11 @@ void prepare_standard_descriptors();
 // do. Nothing to do on Windows, where such a write only fails.
 void report_closed_pipes();
 
+// The reason of a failed write to the console, `code` as the C library
+// gave it. On Windows a closed pipe is EPIPE where closed pipes are
+// reported, and otherwise ends the program quietly there, with status 2.
+int console_write_failure(int code);
+
 // Whether the descriptor is a terminal (on Windows, a console).
 bool is_terminal(int fd);
 // The width in columns of the terminal at the descriptor; 0 when it is no

@@ -47,3 +47,23 @@ for example in gr10k_monthly.answers gr10k_monthly.toml; do
   diff -r "$linux" "$windows"
   echo "run-example.cmd $example under wine: the same files as run-example.sh on Linux ($(cd "$linux" && find . -type f | wc -l) files)"
 done
+
+# A reader that goes away (head) ends serigen.exe as a closed pipe ends
+# serigen on Linux: a mode that only prints quietly (status 2 there, for
+# want of a signal), a run that writes files with its one line and status 2.
+series=(--designation=na --events=2000 --months=1 "--start=2010 01 01 00" --report-step=1 --snow=n --disaggregate=n
+  --evaporation=n --reservoir-inflow=n --wetland=n --diversions=n --lake-evaporation=n --ice=n --basin=gr10k)
+for mode in --missing --yes; do
+  rm -rf "$work/piped" && mkdir -p "$work/piped/event"
+  status=$(cd "$work/piped" && set +e +o pipefail &&
+    "$wine" "$work/serigen/serigen.exe" "${series[@]}" "$mode" < /dev/null 2> "$work/piped.err" | head -n 1 > /dev/null &&
+    echo "${PIPESTATUS[0]}")
+  said=$(tr -d '\r' < "$work/piped.err")
+  expected=""
+  [ "$mode" = --yes ] && expected="serigen: write error (unit 6, file console output): Broken pipe"
+  [ "$status" = 2 ] && [ "$said" = "$expected" ] || {
+    echo "serigen.exe $mode into a closed pipe: status $status, said \"$said\"; expected status 2, \"$expected\""
+    exit 1
+  }
+done
+echo "serigen.exe into a closed pipe: --missing ends quietly, a run that writes says so"
