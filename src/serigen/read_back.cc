@@ -123,10 +123,13 @@ struct Reader {
       set_answer(r.answers, q, written_answer(q, text));
     } catch (const Refusal& refusal) {
       set_answer(r.answers, q, fallback);
-      not_taken(
-          index, key,
-          std::string(key) + " \"" + excerpt(text) + "\" is not an answer serigen takes: expected " + refusal.accepted,
-          refusal.accepted);
+      // A flag's column holds what serigen writes there, not every word
+      // an answer file may give.
+      const std::string accepted =
+          q.kind == AnswerKind::YesNo ? std::string("y, n, or a blank for no answer") : refusal.accepted;
+      not_taken(index, key,
+                std::string(key) + " \"" + excerpt(text) + "\" is not an answer serigen takes: expected " + accepted,
+                accepted);
     }
   }
 };

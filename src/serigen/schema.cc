@@ -308,7 +308,9 @@ ordered_json check_schema() {
        {"events", described("the events that carry it, as ranges from and to",
                             array_of(array_of({{"type", "integer"}})))},
        {"there", described("what the line holds", text)},
-       {"writes", described("what serigen writes there from the file's own answers", text)},
+       {"writes", described("what serigen writes there from the file's own answers; where the line holds an answer "
+                                     "serigen does not take, the answers it writes there",
+                                     text)},
        {"text", described("the problem as the report says it", text)}},
       {"kind", "breaks", "event", "file", "text"});
   ordered_json properties = {

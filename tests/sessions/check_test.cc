@@ -166,8 +166,8 @@ TEST(Check, ATableOfSeries) {
          edit(w / "event/20100801.evt", ":snwflg                       n", ":snwflg                       Y");
        },
        0, kFour + " is whole; differences: 1 line serigen would not write",
-       "   event 3: event\\20100801.evt:9: snow \"Y\" is not an answer serigen takes: expected y, n, yes, no, true, "
-       "false, or empty for no answer"},
+       "   event 3: event\\20100801.evt:9: snow \"Y\" is not an answer serigen takes: expected y, n, or a "
+       "blank for no answer"},
       {"an unlisted file", [](const fs::path& w) { fs::copy_file(w / "event/20100901.evt", w / "event/20101001.evt"); },
        0, kFour + " is whole; differences: 1 event file the list does not name",
        "   event\\20101001.evt is in the event directory but not in the list"},

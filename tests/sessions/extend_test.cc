@@ -309,8 +309,8 @@ TEST(Extend, FromReadsBackOnlyWhatSerigenWrites) {
   };
   const std::vector<Case> cases = {
       {replaced_line(written, ":snwflg                       y", ":snwflg                       Y"), 2,
-       "serigen: event\\19000201.evt:9: snow \"Y\" is not an answer serigen takes: expected y, n, yes, no, true, "
-       "false, or empty for no answer\n"},
+       "serigen: event\\19000201.evt:9: snow \"Y\" is not an answer serigen takes: expected y, n, or a "
+       "blank for no answer\n"},
       {replaced_line(written, "basin\\gr10k_shd.r2c", "basin\\ gr10_shd.r2c"), 2,
        "serigen: event\\19000201.evt:54: basin \" gr10\" is not an answer serigen takes: expected a basin name "
        "without blanks\n"},
