@@ -660,7 +660,10 @@ class Checker {
           return Problem{.kind = ProblemKind::OtherAnswers,
                          .event = events.front().first,
                          .text = label + " " + shown_value(q, value) + " in " + events_text(events) + " of " +
-                                 std::to_string(check_.events) + "; the series has " + shown_value(q, series_value),
+                                 std::to_string(check_.events) +
+                                 (purpose_ == CheckFor::Extend
+                                      ? "; the last event has " + shown_value(q, series_value) + ", as the new ones will"
+                                      : "; the series has " + shown_value(q, series_value)),
                          .what = std::string(q.key),
                          .found = answer_text(q, value),
                          .expected = answer_text(q, series_value),

@@ -172,7 +172,10 @@ std::vector<std::string> difference_warnings(const SeriesCheck& check) {
     if (count == 0) continue;
     const auto first =
         std::find_if(check.problems.begin(), check.problems.end(), [&](const Problem& p) { return p.kind == kind; });
-    std::string text = std::string(kind_row(kind).heading) + ": " + first->text;
+    // --extend compares with the last event, whose answers the new ones take.
+    const std::string heading = kind == ProblemKind::OtherAnswers ? std::string("answers that differ from the last event's")
+                                                                  : std::string(kind_row(kind).heading);
+    std::string text = heading + ": " + first->text;
     if (count > 1) text += "; and " + std::to_string(count - 1) + " more";
     warnings.push_back(text + "; serigen --check names every one");
   }

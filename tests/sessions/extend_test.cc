@@ -555,8 +555,8 @@ TEST(Extend, SaysWhenTheSeriesItGrowsDisagrees) {
   BinaryRun run = run_in(work, {"--extend", "1", "--yes", "--quiet"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err,
-            "serigen: warning: answers that differ from the series': report step 1 in event 1 of 3; the series has "
-            "2; serigen --check names every one\n");
+            "serigen: warning: answers that differ from the last event's: report step 1 in event 1 of 3; the last "
+            "event has 2, as the new ones will; serigen --check names every one\n");
   EXPECT_NE(read_file(work / "event/20100901.evt").find(":deltat_report                    2"), std::string::npos);
   std::string text = read_file(work / "event/20100701.evt");
   text.replace(text.find(":rainconvfactor                1.00"), 35, ":rainconvfactor                2.00");
@@ -564,8 +564,8 @@ TEST(Extend, SaysWhenTheSeriesItGrowsDisagrees) {
   run = run_in(work, {"--extend", "1", "--yes", "--quiet"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err,
-            "serigen: warning: answers that differ from the series': report step 1 in event 1 of 4; the series has "
-            "2; serigen --check names every one\n"
+            "serigen: warning: answers that differ from the last event's: report step 1 in event 1 of 4; the last "
+            "event has 2, as the new ones will; serigen --check names every one\n"
             "serigen: warning: lines serigen would not write: event 2: event\\20100701.evt:41: \":rainconvfactor     "
             "           2.00\" is not what serigen writes from these answers (\":rainconvfactor                "
             "1.00\"); serigen --check names every one\n");
