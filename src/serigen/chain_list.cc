@@ -13,14 +13,15 @@
 
 namespace serigen {
 
-void open_chain_list(Console& con, FileUnit& chain) {
+bool open_chain_list(Console& con, FileUnit& chain) {
   const int status = chain.open(WhenMissing::CreateWithRecords);
-  if (status == 0) return;
+  if (status == 0) return true;
   // A link or a FIFO at the list is never written through.
   if (status == ELOOP || status == os::kNotAFile)
     fail_io("open error", kUnitChainList, chain.name(), open_error_text(status));
   warn(con, "cannot open the chain list " + chain.name() + " (" + os::error_text(status) +
                 "); the event files are written without it");
+  return false;
 }
 
 ChainListReader::ChainListReader() {

@@ -75,8 +75,9 @@ void stop_if_empty(std::int64_t lines, std::string_view reader);
 // made or replaced by its first line, so a run that writes no event leaves
 // it as it was. A link or
 // a FIFO there is an open error; a list that cannot be opened otherwise is
-// reported on the error stream and the run goes on without it.
-void open_chain_list(Console& con, FileUnit& chain);
+// reported on the error stream and the run goes on without it. Returns
+// whether it is open.
+bool open_chain_list(Console& con, FileUnit& chain);
 
 // What the list there now names that the series' list will not (another
 // series, or a shorter one): its lines that name no event file of the

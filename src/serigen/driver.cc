@@ -299,8 +299,13 @@ void run(Console& con, const RunOptions& options, const CommandRunner& run_comma
   if (!writes) return look(con, options, given, listed);
   Answers answers = ask_questions(con, Stage::Series, given, {}, options.quiet);
   if (options.no_clobber) refuse_to_clobber(answers, listed);
+  // The list is opened here, where the classic dialogue opens it, so that
+  // what stops or warns does so before the questions that follow; and
+  // closed again unchanged, so that no temporary stands before the first
+  // event file.
   FileUnit chain(kUnitChainList, kChainListPath, Links::Refuse);
-  open_chain_list(con, chain);
+  const bool listing = open_chain_list(con, chain);
+  chain.close();
 
   // The scratch files are written just before the first event file, and
   // again when the run ends: with the records of the last event reached.
@@ -313,10 +318,7 @@ void run(Console& con, const RunOptions& options, const CommandRunner& run_comma
       if (e.number == 1) scratch.first_name = name_records(e.event);
       // The list is replaced by all its lines, old and new, with the first
       // new event.
-      if (e.number <= listed) {
-        list_event(chain, e.file);
-        continue;
-      }
+      if (e.number <= listed) continue;
       const bool first = e.number == listed + 1;
       if (first) {
         answers = ask_questions(con, Stage::Model, given, answers, options.quiet);
@@ -340,6 +342,13 @@ void run(Console& con, const RunOptions& options, const CommandRunner& run_comma
         // pause, whose commands may have changed the directory.
         event_directory.emplace(answers.designation);
         refuse_one_file_at_two_paths(*event_directory, series);
+        // The list is opened again, its temporary made, only now: a run
+        // stopped or killed before this point leaves nothing behind.
+        if (listing) open_chain_list(con, chain);
+        for (const SeriesEvent& old : series) {
+          if (old.number > listed) break;
+          list_event(chain, old.file);
+        }
         write_scratch_files(scratch);
         reached = true;
       }

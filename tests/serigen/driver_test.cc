@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <new>
@@ -319,9 +320,10 @@ TEST(Driver, NoRoomForATemporaryStopsBeforeTheFileIsTouched) {
   ScratchDir dir;
   ASSERT_EQ(run_session(kSeries + kFirstEvent + "\n\n").status, 0);
   spit("event/20100701.evt", "old\r\n");
-  // The chain list's, temp1.fls's, temp2.fls's and temp3.fls's, the first
-  // event's, then the second's.
-  os::fail_call(os::Call::CreateNew, 6, ENOSPC);
+  // The chain list's (at the questions, then again at the first event),
+  // temp1.fls's, temp2.fls's and temp3.fls's, the first event's, then the
+  // second's.
+  os::fail_call(os::Call::CreateNew, 7, ENOSPC);
   auto r = run_session(kSeries + kFirstEvent + "\n\n");
   os::fail_call(os::Call::CreateNew, 0, 0);
   EXPECT_EQ(r.status, 2);
@@ -330,6 +332,29 @@ TEST(Driver, NoRoomForATemporaryStopsBeforeTheFileIsTouched) {
             "left on device); it was not changed\n");
   EXPECT_EQ(slurp("event/20100701.evt"), "old\r\n");
   EXPECT_EQ(slurp("event/events_to_follow.txt"), " event\\20100615.evt" + std::string(54, ' ') + "\r\n");
+}
+
+// While the run waits at a pause nothing of it stands in the directory, not
+// even a temporary file: a run killed there leaves the series as it was.
+TEST(Driver, NothingOfTheRunStandsAtThePause) {
+  ScratchDir dir;
+  ASSERT_EQ(run_session(kSeries + kFirstEvent + "\n\n").status, 0);
+  std::istringstream in(kSeries + kFirstEvent + "look\n\n\n");
+  std::ostringstream out, err;
+  Console con(in, out, err);
+  con.interactive = true;
+  std::vector<std::string> seen;
+  const auto look = [&](const std::string&) {
+    for (const char* place : {".", "event"}) {
+      for (const auto& entry : fs::directory_iterator(place)) seen.push_back(entry.path().filename().string());
+    }
+    return 0;
+  };
+  ASSERT_EQ(run_serigen(con, {}, look), 0) << err.str();
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, (std::vector<std::string>{"20100615.evt", "20100701.evt", "20100801.evt", "event",
+                                            "events_to_follow.txt", "evt_info.txt", "temp1.fls", "temp2.fls",
+                                            "temp3.fls", "temp5.fls"}));
 }
 
 TEST(Driver, NothingEscapesTheRun) {
