@@ -125,7 +125,8 @@ TEST(Extend, StopsBeforeWritingAnything) {
        "serigen: --extend: the chain list event\\events_to_follow.txt is empty; it names no series"},
       {"last file gone", [&](const fs::path& w) { fs::remove(w / "event/20100801.evt"); },
        "serigen: --extend: the last line of event\\events_to_follow.txt names no event file here "
-       "(\"event\\20100801.evt\")"},
+       "(\"event\\20100801.evt\"), whose answers it would take: restore that file, or take the line out of the "
+       "list to grow the series from the event before"},
       {"hand-edited",
        [&](const fs::path& w) {
          std::string t = read_file(w / "event/20100801.evt");

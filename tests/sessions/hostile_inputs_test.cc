@@ -153,7 +153,9 @@ TEST(HostileInputs, OneShortLineAndNothingWritten) {
        {"--extend", "1", "--yes"},
        1,
        "serigen: --extend: the last line of event\\events_to_follow.txt names no event file here (\"event\\" +
-           std::string(34, '7') + "...\")"},
+           std::string(34, '7') +
+           "...\"), whose answers it would take: restore that file, or take the line out of the list to grow the "
+           "series from the event before"},
       {"byte-order mark in the chain list",
        true,
        [](const fs::path& w) {
