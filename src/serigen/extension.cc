@@ -79,7 +79,8 @@ Extension series_to_extend(std::int32_t more, const std::optional<Date>& until, 
   if (!ends.last.ends_with(".evt") || !std::filesystem::is_regular_file(native_path(ends.last), ec)) {
     cannot_extend(reader, "the last line of " + list + " names no event file " +
                               (directory.empty() ? "here" : "in " + shown_place(directory, "")) + " (\"" +
-                              excerpt(ends.last) + "\"), whose answers it would take: restore that file, or take "
+                              excerpt(ends.last) +
+                              "\"), whose answers it would take: restore that file, or take "
                               "the line out of the list to grow the series from the event before");
   }
   ReadBack back;
