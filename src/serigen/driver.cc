@@ -366,7 +366,15 @@ void run(Console& con, const RunOptions& options, const CommandRunner& run_comma
     }
     throw;
   }
-  if (reached) write_scratch_files(scratch);
+  if (reached) {
+    try {
+      write_scratch_files(scratch);
+    } catch (ProgramStop& stop) {
+      // At the end, the series itself is whole.
+      stop.message += "; every event file and the chain list were written";
+      throw;
+    }
+  }
   chain.close();
 
   warn_no_events(con, answers.event_count);

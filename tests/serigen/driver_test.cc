@@ -334,6 +334,23 @@ TEST(Driver, NoRoomForATemporaryStopsBeforeTheFileIsTouched) {
   EXPECT_EQ(slurp("event/events_to_follow.txt"), " event\\20100615.evt" + std::string(54, ' ') + "\r\n");
 }
 
+// A scratch file that cannot be written at the end, after every event
+// file, says that the series was written.
+TEST(Driver, AScratchFileAtTheEndSaysTheSeriesIsWritten) {
+  ScratchDir dir;
+  // The chain list's two, temp1.fls's, temp2.fls's and temp3.fls's, the
+  // three events', then the first at the end: temp5.fls, made then.
+  os::fail_call(os::Call::CreateNew, 9, ENOSPC);
+  auto r = run_session(kSeries + kFirstEvent + "\n\n");
+  os::fail_call(os::Call::CreateNew, 0, 0);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "serigen: cannot write the scratch file temp5.fls: No space left on device; no scratch file was changed; "
+            "every event file and the chain list were written\n");
+  EXPECT_TRUE(fs::exists("event/20100801.evt"));
+  EXPECT_EQ(slurp("event/events_to_follow.txt").size(), 3 * 75u);
+}
+
 // While the run waits at a pause nothing of it stands in the directory, not
 // even a temporary file: a run killed there leaves the series as it was.
 TEST(Driver, NothingOfTheRunStandsAtThePause) {
