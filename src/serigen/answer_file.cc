@@ -103,7 +103,7 @@ const char* kind_of_value(const toml::node& v) {
     case toml::node_type::integer:
       return "a whole number";
     case toml::node_type::floating_point:
-      return "a number";
+      return "a number with a decimal point";
     case toml::node_type::boolean:
       return "true or false";
     case toml::node_type::date:
@@ -183,7 +183,13 @@ AnswerValue value_of(const Question& q, const toml::node& v, const std::string& 
   try {
     return read_given_answer(q, text);
   } catch (const Refusal& r) {
-    throw bad_value(where, std::string(q.key), r.accepted, r.answer);
+    // A TOML date in quotes is a text: say how to write it.
+    const bool quoted_date = q.kind == AnswerKind::Start && v.is_string() &&
+                             (text.size() == 10 || (text.size() == 19 && text[10] == 'T')) && text[4] == '-' &&
+                             text[7] == '-';
+    UsageError refused = bad_value(where, std::string(q.key), r.accepted, r.answer);
+    if (quoted_date) refused.message += "; a date is written without quotes: write start = " + excerpt(text);
+    throw refused;
   }
 }
 

@@ -498,6 +498,13 @@ TEST(CommandLine, UsageErrorsNameTheOptionOrTheKey) {
        "designation = \"Ca#PA\" # a comment\nsnow = 2010-06-15\n",
        "serigen: run.toml:2:1: bad value for snow: expected \"y\", \"n\", \"\", true or false, not a date"},
       {{"--config", "run.toml"},
+       "events = 3.0\n",
+       "serigen: run.toml:1:1: bad value for events: expected a whole number, not a number with a decimal point"},
+      {{"--config", "run.toml"},
+       "start = \"2010-06-15\"\n",
+       "serigen: run.toml:1:1: bad value for start: expected a start yyyy mm dd hh (or three or four numbers: "
+       "year, month, day and hour), not \"2010-06-15\"; a date is written without quotes: write start = 2010-06-15"},
+      {{"--config", "run.toml"},
        "start = 2010-06-15T06:30:00\n",
        "serigen: run.toml:1:1: bad value for start: expected a local date and time on the hour, such as "
        "2010-06-15T06:00:00"},
