@@ -79,6 +79,10 @@ TEST(ChainList, ATooLargeListIsNotRead) {
   spit("event/events_to_follow.txt", list);
   EXPECT_EQ(lines_dropped_from_the_list(Series(answers)).count, 0);
   EXPECT_EQ(read, list.size());
+  // One byte past the bound, the list is not read.
+  fs::resize_file("event/events_to_follow.txt", static_cast<std::uintmax_t>(kMaxChainListBytes) + 1);
+  EXPECT_EQ(lines_dropped_from_the_list(Series(answers)).too_large, kMaxChainListBytes + 1);
+  EXPECT_EQ(read, list.size());
   os::on_read({});
 }
 

@@ -200,6 +200,7 @@ TEST(Grid, EachReasonHasItsMark) {
   const std::string grid = grid_of(c);
   EXPECT_NE(grid.find(":griddedrainfile  #dl?.\n"), std::string::npos) << grid;
   EXPECT_NE(grid.find(":basinfilename #  :parfilename .  :channelparfile #"), std::string::npos) << grid;
+  EXPECT_EQ(grid.find("\n:parfilename"), std::string::npos) << "the par file has a row of its own:\n" << grid;
 }
 
 }  // namespace

@@ -648,6 +648,17 @@ TEST(CommandLine, QuietFromAFileOrAPipeSaysNothing) {
             "here, not \"x\"\n");
   EXPECT_FALSE(fs::exists(work / "event/events_to_follow.txt"));
   fs::remove_all(work);
+  // Quiet, n at the pause of an answer file still stops the run before it
+  // writes.
+  answers = read_file(example);
+  answers.replace(answers.find("gr10k\n\n"), 7, "gr10k\nn\n");
+  work = fresh_directory("quiet-stopped");
+  std::ofstream(work / "answers.txt", std::ios::binary) << answers;
+  options.args = {"-q", "answers.txt"};
+  const BinaryRun stopped = run_binary(work, "", options);
+  EXPECT_EQ(stopped.status, 1) << stopped.err;
+  EXPECT_FALSE(fs::exists(work / "event/events_to_follow.txt"));
+  fs::remove_all(work);
   fs::remove_all(talking);
 }
 

@@ -308,7 +308,17 @@ TEST_P(FlatMemory, TwentyThousandEventsTakeNoMoreThanTwoThousand) {
   const int events[2] = {2000, 20000};
   for (int i = 0; i < 2; ++i) {
     fs::path work = fresh_directory("flat-memory");
+    // An old list of as many lines, as long as a list line may be, which
+    // --plan reads and compares with its own.
+    fs::create_directories(work / "event");
+    std::ofstream list(work / "event/events_to_follow.txt", std::ios::binary);
+    for (int e = 0; e < events[i]; ++e) {
+      const std::string number = std::to_string(100000 + e);
+      list << " event\\" << number << std::string(72 - 6 - number.size() - 4, 'x') << ".evt\r\n";
+    }
+    list.close();
     RunOptions options;
+    options.event_dir = false;
     options.args = with_options(answer_options({"--events=" + std::to_string(events[i])}), GetParam());
     options.measure_memory = true;
     options.stdout_discarded = true;
