@@ -154,6 +154,14 @@ TEST(Check, ATableOfSeries) {
        3, kFour + " is broken: 1 event that is not the next of the series; differences: 1 line serigen would not write",
        "   event 2: event\\20100701.evt:50: \":hoursraindata                  720\" is not what serigen writes from "
        "these answers (\":hoursraindata                  744\")"},
+      // In the first event no file before it says how long its events are.
+      {"a hand-edited hours line in the first event",
+       [](const fs::path& w) {
+         edit(w / "event/20100615.evt", ":hoursraindata                  720", ":hoursraindata                  700");
+       },
+       3, kFour + " is broken: 1 event that is not the next of the series; differences: 1 line serigen would not write",
+       "   event 1: event\\20100615.evt:50: \":hoursraindata                  700\" is not what serigen writes from "
+       "these answers (\":hoursraindata                  720\")"},
       {"a hand-edited month line",
        [](const fs::path& w) {
          edit(w / "event/20100701.evt", ":month                        07", ":month                        08");
