@@ -195,16 +195,19 @@ void refuse_to_clobber(const Answers& series, std::int64_t listed) {
                     "; nothing was written");
 }
 
+// Data directories that --inputs, --missing or --check could not search.
+void warn_unreadable(Console& con, const RunOptions& options, const std::vector<std::string>& directories) {
+  for (const std::string& directory : directories) {
+    warn(con, "the data directory " + shown_place(options.directory, directory) +
+                  " cannot be searched; its files count as missing");
+  }
+}
+
 // --check: the series of the list judged, under the locks; exit 3 when it
 // is broken.
 void check(Console& con, const RunOptions& options) {
   const SeriesCheck series = check_series(CheckFor::Check, "--check", options.inputs, options.directory);
-  if (series.inputs) {
-    for (const std::string& directory : series.inputs->unreadable) {
-      warn(con, "the data directory " + shown_place(options.directory, directory) +
-                      " cannot be searched; its files count as missing");
-    }
-  }
+  if (series.inputs) warn_unreadable(con, options, series.inputs->unreadable);
   show_check(con, series, options.quiet, options.json);
   if (series.broken()) stop_with_message("", kExitBroken);
 }
@@ -223,19 +226,14 @@ void look(Console& con, const RunOptions& options, const GivenAnswers& given, st
     answers = ask_questions(con, Stage::Model, given, answers, quiet, asks_nothing);
     if (!options.save_config.empty()) save_answers(options.save_config, answers, series);
   }
-  auto warn_unreadable = [&](const std::vector<std::string>& directories) {
-    for (const std::string& directory : directories) {
-      warn(con, "the data directory " + shown_place(options.directory, directory) +
-                      " cannot be searched; its files count as missing");
-    }
-  };
   const auto say_line = [&](const std::string& line) { say_as_is(con, line); };
   const DroppedLines dropped = lines_dropped_from_the_list(series);
   if (dropped.too_large > 0) warn(con, dropped_lines_text(dropped));
   if (options.json) {
-    warn_unreadable(json_document({&series, listed, options.inputs ? &answers : nullptr, &dropped}, say_line));
+    warn_unreadable(con, options,
+                    json_document({&series, listed, options.inputs ? &answers : nullptr, &dropped}, say_line));
   } else if (options.missing) {
-    warn_unreadable(for_each_missing_path(series, answers, say_line));
+    warn_unreadable(con, options, for_each_missing_path(series, answers, say_line));
   } else {
     if (options.plan) {
       show_plan(con, series, listed);
@@ -246,7 +244,7 @@ void look(Console& con, const RunOptions& options, const GivenAnswers& given, st
     }
     if (options.inputs) {
       const InputsReport inputs = find_inputs(series, answers);
-      warn_unreadable(inputs.unreadable);
+      warn_unreadable(con, options, inputs.unreadable);
       const auto say_shown = [&](const std::string& line) {
         if (line.empty()) return say(con, {});
         say_as_is(con, " " + line);
