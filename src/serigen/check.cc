@@ -156,16 +156,10 @@ std::string shown_value(const Question& q, const AnswerValue& value) {
 // rule where the file reckons them so (a difference of its own). Months
 // per event 1 or 12.
 Event event_as_named(const Event& read, const EventPath& parts, std::int32_t months_per_event) {
-  Event named = read;
-  named.year_text = parts.name.substr(0, 4);
-  named.month_text = parts.name.substr(4, 2);
-  named.day_text = parts.name.substr(6, 2);
-  named.year = parts.year;
-  named.month = parts.month;
-  named.name = parts.name;
-  if (read.hours != old_rule_event_length(months_per_event, named)) {
-    named.hours = event_length(months_per_event, named);
-  }
+  Event named = split_start(Date{parts.year, parts.month, parts.day, 0}).first;
+  named.hour_text = read.hour_text;
+  named.hours =
+      read.hours == old_rule_event_length(months_per_event, named) ? read.hours : event_length(months_per_event, named);
   return named;
 }
 
