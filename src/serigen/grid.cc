@@ -2,7 +2,6 @@
 #include "serigen/grid.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 #include <vector>
 
@@ -12,8 +11,6 @@ namespace {
 
 constexpr std::size_t kBlockEvents = 12;
 constexpr std::string_view kMonthInitials = "JFMAMJJASOND";
-constexpr std::array<std::string_view, 5> kMarksKey = {"# there", ". missing", "d a directory", "l a dangling link",
-                                                       "? cannot be read"};
 
 // Entries two blanks apart, as many a line as a line of `columns` holds
 // with the console's leading blank.
@@ -82,7 +79,7 @@ class Bands {
       months_ += kMonthInitials[static_cast<std::size_t>(std::clamp(e.event.month, 1, 12) - 1)];
     }
     for (Row& row : rows_) {
-      const char mark = row.keyword < files.size() ? grid_mark(files[row.keyword].at.found) : ' ';
+      const char mark = row.keyword < files.size() ? found_row(files[row.keyword].at.found).mark : ' ';
       row.marks += cell_gap + (yearly_ ? std::string(" ") : std::string()) + mark;
     }
   }
@@ -132,11 +129,11 @@ void draw_grid(const Series& series, const Answers& answers, const InputsReport&
   }
   Wrapped one_file(columns, put);
   for (const KeywordInputs& keyword : report.keywords) {
-    if (keyword.one_path) one_file.add(keyword.keyword + " " + grid_mark(keyword.last.found));
+    if (keyword.one_path) one_file.add(keyword.keyword + " " + found_row(keyword.last.found).mark);
   }
   one_file.finish();
   Wrapped key(columns, put);
-  for (std::string_view entry : kMarksKey) key.add(entry);
+  for (const FoundRow& row : kFoundRows) key.add(std::string(1, row.mark) + " " + std::string(row.said));
   key.finish();
   put(inputs_totals(report));
 }

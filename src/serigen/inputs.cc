@@ -63,14 +63,15 @@ FoundAt look_at_data_file(const std::string& path) {
   return {Found::There};
 }
 
+const FoundRow& found_row(Found found) { return kFoundRows[static_cast<std::size_t>(found)]; }
+
 std::string missing_reason(const FoundAt& at) {
   switch (at.found) {
     case Found::Directory:
-      return "a directory";
     case Found::DanglingLink:
-      return "a dangling link";
+      return std::string(found_row(at.found).said);
     case Found::Unreadable:
-      return "cannot be read: " + unreadable_reason(at);
+      return std::string(found_row(at.found).said) + ": " + unreadable_reason(at);
     case Found::There:
     case Found::Absent:
       break;
@@ -81,38 +82,6 @@ std::string missing_reason(const FoundAt& at) {
 std::string unreadable_reason(const FoundAt& at) {
   if (at.found != Found::Unreadable) return {};
   return at.code == os::kNotAFile ? "not a regular file" : os::error_text(at.code);
-}
-
-std::string_view missing_reason_word(Found found) {
-  switch (found) {
-    case Found::Absent:
-      return "absent";
-    case Found::Directory:
-      return "directory";
-    case Found::DanglingLink:
-      return "dangling_link";
-    case Found::Unreadable:
-      return "unreadable";
-    case Found::There:
-      break;
-  }
-  return {};
-}
-
-char grid_mark(Found found) {
-  switch (found) {
-    case Found::There:
-      return '#';
-    case Found::Absent:
-      return '.';
-    case Found::Directory:
-      return 'd';
-    case Found::DanglingLink:
-      return 'l';
-    case Found::Unreadable:
-      break;
-  }
-  return '?';
 }
 
 std::vector<std::string> walk_inputs(const Series& series, const Answers& answers, const EventInputsVisitor& visit) {

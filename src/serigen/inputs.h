@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,33 @@ struct FoundAt {
 // Looks at the path (relative to the working directory, with '\').
 FoundAt look_at_data_file(const std::string& path);
 
+// What stands at a data file's path, in each of the ways it is said: the
+// word of --json ("" when it is there), the grid's mark, and the words of
+// the grid's key, which a text gives as the reason a file is missing where
+// it is more than absence.
+struct FoundRow {
+  Found found;
+  std::string_view word;
+  char mark;
+  std::string_view said;
+};
+inline constexpr FoundRow kFoundRows[] = {
+    {Found::There, "", '#', "there"},
+    {Found::Absent, "absent", '.', "missing"},
+    {Found::Directory, "directory", 'd', "a directory"},
+    {Found::DanglingLink, "dangling_link", 'l', "a dangling link"},
+    {Found::Unreadable, "unreadable", '?', "cannot be read"},
+};
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < std::size(kFoundRows); ++i) {
+        if (kFoundRows[i].found != static_cast<Found>(i)) return false;
+      }
+      return true;
+    }(),
+    "a row of kFoundRows for each Found, in its order");
+const FoundRow& found_row(Found found);
+
 // Why a file that is not there is missing, for the text: "a directory", "a
 // dangling link", "cannot be read: Permission denied"; empty when it is
 // there or simply absent.
@@ -56,12 +84,6 @@ std::string missing_reason(const FoundAt& at);
 // The system's reason why a file cannot be read: "Permission denied", "not
 // a regular file"; empty for any other file.
 std::string unreadable_reason(const FoundAt& at);
-// The same as a word for --json: "absent", "directory", "dangling_link",
-// "unreadable"; empty when it is there.
-std::string_view missing_reason_word(Found found);
-// The grid's mark: '#' there, '.' absent, 'd' a directory, 'l' a dangling
-// link, '?' unreadable.
-char grid_mark(Found found);
 
 // A data file of one event, with what stands at its path.
 struct DataFileSeen {

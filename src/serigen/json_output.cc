@@ -126,7 +126,7 @@ void set_file(ordered_json& file, const DataFileSeen& f) {
   if (f.at.found == Found::There) {
     file.erase("reason");
   } else {
-    set_text(file, "reason", missing_reason_word(f.at.found));
+    set_text(file, "reason", found_row(f.at.found).word);
   }
   if (f.at.found == Found::Unreadable) {
     set_text(file, "error", unreadable_reason(f.at));

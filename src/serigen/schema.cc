@@ -248,7 +248,7 @@ ordered_json plan_schema(bool inputs) {
   }
   ordered_json reasons = ordered_json::array();
   for (Found f : {Found::Absent, Found::Directory, Found::DanglingLink, Found::Unreadable}) {
-    reasons.push_back(missing_reason_word(f));
+    reasons.push_back(found_row(f).word);
   }
   const ordered_json file = object_of(
       {{"keyword", described("the event file's line that names it", {{"type", "string"}})},
